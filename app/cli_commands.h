@@ -1,0 +1,19 @@
+#pragma once
+// The headless commands of the trovela executable. Each takes the arguments after its
+// command word and returns the process exit code.
+#include <string>
+#include <vector>
+
+namespace app {
+
+using Arguments = std::vector<std::string>;
+
+int ListPortsCommand(const Arguments& args);
+int ConnectCommand(const Arguments& args);
+int RunCommand(const Arguments& args);
+int UploadCommand(const Arguments& args);
+
+// Opens the main window; argc/argv go to QApplication, program names a file to load.
+int WindowCommand(int argc, char** argv);
+
+} // namespace app

@@ -1,0 +1,18 @@
+#include "cli_commands.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <clocale>
+
+namespace app {
+
+int WindowCommand(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Program output and exported data must not follow the user's decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    TForm1 window;
+    window.show();
+    return application.exec();
+}
+
+} // namespace app
