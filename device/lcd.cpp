@@ -1,0 +1,139 @@
+#include "lcd.h"
+
+#include "clock.h"
+#include "i2c_bus.h"
+#include "serial_port.h"
+
+#include <array>
+#include <string_view>
+
+namespace device {
+namespace {
+
+constexpr std::uint8_t kEnable = 0x04;
+constexpr std::uint8_t kBacklight = 0x08;
+constexpr std::array<std::uint8_t, 4> kRowStart = {0x00, 0x40, 0x14, 0x54};
+
+struct LcdState {
+    std::uint8_t backlight = 0;
+};
+
+LcdState& State() {
+    static LcdState state;
+    return state;
+}
+
+void WriteExpander(std::uint8_t value) {
+    I2cWrite({value});
+}
+
+} // namespace
+
+void LcdPulseNibble(std::uint8_t bits) {
+    // The controller latches the data lines on the falling edge of the enable strobe.
+    WriteExpander(bits | kEnable | State().backlight);
+    SleepMilliseconds(1);
+    WriteExpander((bits & ~kEnable) | State().backlight);
+    SleepMilliseconds(1);
+}
+
+void LcdSendByte(std::uint8_t value, std::uint8_t registerSelect) {
+    LcdPulseNibble(registerSelect | (value & 0xF0));
+    LcdPulseNibble(registerSelect | static_cast<std::uint8_t>((value & 0x0F) << 4));
+}
+
+void LcdCommand(std::uint8_t command) {
+    LcdSendByte(command, 0);
+}
+
+void LcdSetCursor(int column, int row) {
+    LcdCommand(
+        static_cast<std::uint8_t>(0x80 + kRowStart[static_cast<unsigned>(row) % 4] + column));
+}
+
+std::string LcdMapText(const std::string& text) {
+    struct Mapping {
+        std::string_view utf8;
+        char code;
+    };
+    static constexpr Mapping kMappings[] = {
+        {"ü", '\xF5'}, {"Ü", '\xF5'}, {"ä", '\xE1'}, {"Ä", '\xE1'}, {"ö", '\xEF'},
+        {"Ö", '\xEF'}, {"ß", '\xE2'}, {"°", '\xDF'}, {"µ", '\xE4'},
+    };
+    std::string out = text;
+    for (const Mapping& m : kMappings) {
+        for (std::size_t at = out.find(m.utf8); at != std::string::npos;
+             at = out.find(m.utf8, at + 1))
+            out.replace(at, m.utf8.size(), 1, m.code);
+    }
+    return out;
+}
+
+void LcdWriteText(const std::string& text) {
+    for (const char c : LcdMapText(text))
+        LcdSendByte(static_cast<std::uint8_t>(c), 1);
+}
+
+void LcdWriteLine(int column, int row, const std::string& text) {
+    LcdSetCursor(column, row);
+    LcdWriteText(text);
+}
+
+void LcdHome() {
+    LcdCommand(0x02);
+}
+
+void LcdClear() {
+    LcdCommand(0x01);
+    SleepMilliseconds(10);
+    LcdHome();
+    SleepMilliseconds(2);
+}
+
+void LcdBacklight(bool on) {
+    State().backlight = on ? kBacklight : 0;
+    WriteExpander(State().backlight);
+}
+
+void LcdOff() {
+    LcdClear();
+    LcdBacklight(false);
+}
+
+void LcdInitialise() {
+    // After power-up the controller is in 8-bit mode; three "8-bit" function sets bring it to
+    // a known state from any mode, then it is switched to 4 bits.
+    LcdPulseNibble(0x30);
+    SleepMilliseconds(5);
+    LcdPulseNibble(0x30);
+    LcdPulseNibble(0x30);
+    LcdPulseNibble(0x20);
+    LcdCommand(0x28); // 4 bits, two lines, 5x8 dots
+    LcdCommand(0x0C); // display on, no cursor
+    LcdCommand(0x06); // entry mode: increment, no shift
+}
+
+void LcdGreeting() {
+    LcdInitialise();
+    LcdClear();
+    LcdSetCursor(0, 0);
+    LcdWriteText("Willkommen bei");
+    LcdBacklight(true);
+    LcdWriteLine(0, 1, "TrovelaAmberKite");
+}
+
+void HardwareShutdown() {
+    LcdOff();
+    I2cClose();
+    ClosePort();
+}
+
+std::uint8_t LcdBacklightBit() {
+    return State().backlight;
+}
+
+void ResetLcd() {
+    State() = LcdState{};
+}
+
+} // namespace device

@@ -1,0 +1,165 @@
+#include "port_discovery.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace device {
+namespace {
+
+struct Roots {
+    std::string sysClassTty = "/sys/class/tty";
+    std::string dev = "/dev";
+};
+
+Roots& CurrentRoots() {
+    static Roots roots;
+    return roots;
+}
+
+// Directory entries in the order the directory lists them, without "." and "..".
+std::vector<std::string> ListDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string LinkTargetLeaf(const std::string& path) {
+    char target[PATH_MAX];
+    const auto n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return {};
+    const std::string text(target, static_cast<std::size_t>(n));
+    const auto slash = text.find_last_of('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The standard PC UART driver registers ports without hardware; those report type 0.
+bool UartPresent(const std::string& devicePath) {
+    const int fd = open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    serial_struct info{};
+    const bool absent = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == 0;
+    close(fd);
+    return !absent;
+}
+
+} // namespace
+
+void SetDeviceRoots(const std::string& sysClassTty, const std::string& dev) {
+    CurrentRoots() = Roots{sysClassTty, dev};
+}
+
+void ResetDeviceRoots() {
+    CurrentRoots() = Roots{};
+}
+
+std::string ListSerialPorts() {
+    const Roots& roots = CurrentRoots();
+    const std::string base = roots.sysClassTty + "/";
+    std::vector<std::string> names = ListDirectory(roots.sysClassTty);
+
+    // Without a device driver a tty is virtual (consoles, pseudo-terminals).
+    std::erase_if(names,
+                  [&](const std::string& n) { return !IsDirectory(base + n + "/device/driver"); });
+
+    std::erase_if(names, [&](const std::string& n) {
+        if (!IsSymbolicLink(base + n + "/device")) return false;
+        if (LinkTargetLeaf(base + n + "/device/driver") != "serial8250") return false;
+        return !UartPresent(roots.dev + "/" + n);
+    });
+
+    // Bluetooth serial links have no driver link but are real ports; they come last.
+    for (const std::string& n : ListDirectory(roots.sysClassTty))
+        if (n.rfind("rfcomm", 0) == 0) names.push_back(n);
+
+    return ToCommaText(names);
+}
+
+std::vector<std::string> ParseCommaText(const std::string& text) {
+    std::vector<std::string> entries;
+    std::size_t i = 0;
+    if (text.empty()) return entries;
+    for (;;) {
+        std::string entry;
+        if (i < text.size() && text[i] == '"') {
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        entry += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                entry += text[i++];
+            }
+            while (i < text.size() && text[i] != ',')
+                ++i;
+        } else {
+            while (i < text.size() && text[i] != ',')
+                entry += text[i++];
+        }
+        entries.push_back(entry);
+        if (i >= text.size()) break;
+        ++i; // the comma
+    }
+    return entries;
+}
+
+std::string ToCommaText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k) text += ',';
+        const std::string& n = names[k];
+        if (n.find_first_of(" ,\"") == std::string::npos && !n.empty()) {
+            text += n;
+            continue;
+        }
+        text += '"';
+        for (const char c : n) {
+            if (c == '"') text += '"';
+            text += c;
+        }
+        text += '"';
+    }
+    return text;
+}
+
+PortListUpdate UpdatePortList(std::vector<std::string>& shown,
+                              const std::vector<std::string>& found) {
+    PortListUpdate update;
+    const std::size_t oldCount = shown.size();
+    const std::size_t newCount = found.size();
+    if (oldCount != newCount) {
+        shown = found;
+        update.replaced = true;
+    }
+    if ((oldCount == 0 || oldCount != newCount) && newCount > 0) update.select = 0;
+    return update;
+}
+
+} // namespace device
