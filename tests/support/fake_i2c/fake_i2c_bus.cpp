@@ -23,6 +23,16 @@ private:
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const Transaction& t) {
+    const auto flags = out.flags();
+    out << std::hex << "0x" << int(t.address) << (t.write ? " W" : " R")
+        << (t.acknowledged ? "" : " nak");
+    for (const std::uint8_t b : t.bytes)
+        out << " 0x" << int(b);
+    out.flags(flags);
+    return out;
+}
+
 FakeI2cBus::FakeI2cBus(std::string busPath) : busPath_(std::move(busPath)) {
     device::SetI2cBackend(std::make_unique<ForwardingBackend>(*this));
 }

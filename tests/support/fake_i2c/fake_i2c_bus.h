@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ struct Transaction {
     bool write = false;              // false: a read
     bool acknowledged = false;       // a chip answered
     std::vector<std::uint8_t> bytes; // written, or delivered by the read
+    bool operator==(const Transaction&) const = default;
 };
+
+// "0x48 W 0x45" / "0x48 R nak": readable test failures.
+std::ostream& operator<<(std::ostream& out, const Transaction& t);
 
 class FakeI2cBus {
 public:
