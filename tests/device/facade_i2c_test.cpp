@@ -234,6 +234,21 @@ TEST_F(FacadeI2cTest, ChipsPluggedInOrRemovedAtRunTimeAreSeenOnTheNextCall) {
     EXPECT_FALSE(device::I2cAnalogOk());
 }
 
+// A kernel driver holding an address makes its selection fail; the bus then still points at
+// the display, whose expander must neither be read as inputs nor strobed with outputs.
+TEST_F(FacadeI2cTest, AddressHeldByAKernelDriverIsNotConfusedWithTheDisplay) {
+    auto display = bus.Add<fake_i2c::Pcf8574>(0x27);
+    bus.Add<fake_i2c::Pcf8574>(0x25)->SetPins(0x0F);
+    bus.Add<fake_i2c::Pcf8574>(0x26);
+    bus.Claim(0x25);
+    bus.Claim(0x26);
+    device::I2cSelect(0x27);
+    EXPECT_EQ(device::ReadInputs(), 254); // simulated channel A, not the display's latch
+    device::WriteOutputs(0x55);
+    EXPECT_TRUE(display->Written().empty());
+    EXPECT_EQ(bus.SelectedAddress(), 0x27);
+}
+
 TEST(FacadeWithoutBus, EverythingSimulatesAndNothingIsWritten) {
     ResetDevice();
     fake_i2c::FakeI2cBus bus;

@@ -1,11 +1,13 @@
 // The serial layer on a real pseudo-terminal, with a peer on the master side.
 #include "device_reset.h"
 #include "pty_peer/pty_peer.h"
+#include "scratch_directory.h"
 
 #include "device/serial_port.h"
 #include "device/settings.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -112,6 +114,23 @@ TEST_F(SerialPortTest, MissingPortGivesZeroAndNoPort) {
     device::SendByte(211);
     EXPECT_EQ(device::ReceiveByte(), -1);
     EXPECT_FALSE(device::SetDTR(true));
+}
+
+TEST_F(SerialPortTest, OnlyTerminalsAreOpened) {
+    ScratchDirectory scratch("serial");
+    const auto file = scratch.Path() / "ttyFile";
+    std::ofstream(file) << "keep";
+    const std::string viaDev = "../" + file.string().substr(1); // "/dev/../tmp/..."
+    for (const std::string& name : {std::string("null"), viaDev}) {
+        EXPECT_EQ(device::OpenPortWith(name, 9600, 8, 1), 0) << name;
+        EXPECT_EQ(device::PortDescriptor(), 0) << name;
+        EXPECT_EQ(device::PortReady(), 0) << name;
+        device::SendByte(211);
+    }
+    std::ifstream in(file);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "keep");
 }
 
 TEST_F(SerialPortTest, OpeningAgainClosesTheFirstPort) {

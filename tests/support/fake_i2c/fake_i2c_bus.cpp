@@ -54,6 +54,7 @@ bool FakeI2cBus::Open(const std::string& path) {
 bool FakeI2cBus::Select(std::uint8_t address) {
     // i2c-dev accepts any 7-bit address; whether a chip is there shows only in a transfer.
     if (!open_ || address > 0x7F) return false;
+    if (std::find(claimed_.begin(), claimed_.end(), address) != claimed_.end()) return false;
     selected_ = address;
     return true;
 }

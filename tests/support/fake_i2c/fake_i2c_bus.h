@@ -9,6 +9,7 @@
 //
 // Like i2c-dev, the bus keeps one selected address; a transfer to an address without a chip
 // fails (-1, no acknowledge) and is logged as such. Every read and write is logged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -56,6 +57,9 @@ public:
         return chip;
     }
     void Remove(std::uint8_t address);
+    // A kernel driver holds the address: selecting it fails and, as with i2c-dev, the
+    // previous selection stays.
+    void Claim(std::uint8_t address) { claimed_.push_back(address); }
 
     bool IsOpen() const { return open_; }
     // Every path the device layer tried to open, in order.
@@ -82,6 +86,7 @@ private:
     bool open_ = false;
     int selected_ = -1;
     std::vector<std::string> openAttempts_;
+    std::vector<std::uint8_t> claimed_;
     std::map<std::uint8_t, std::shared_ptr<Chip>> chips_;
     std::vector<Transaction> log_;
 };
