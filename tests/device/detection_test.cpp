@@ -185,6 +185,28 @@ TEST_F(ConnectTest, UnsupportedBaudRateOpensAt9600) {
               " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
 }
 
+// The adapter is pulled while the first query waits: the second attempt finds no port.
+TEST_F(ConnectTest, PortVanishingDuringTheFirstAttempt) {
+    peer.VanishOn(211);
+    const auto result = Connect();
+    EXPECT_TRUE(peer.Vanished());
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(result.message, " Keine Verbindung.");
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+TEST_F(ConnectTest, PortVanishingDuringIdentification) {
+    peer.Answer(211, {0});
+    peer.VanishOn(13);
+    const auto result = Connect();
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
+    // The loss shows at the next query, which closes the port and simulates.
+    EXPECT_EQ(device::ReadInputs(), -1);
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
 TEST_F(ConnectTest, ReconnectingReplacesTheOpenPort) {
     peer.Answer(211, {0});
     peer.Answer(13, {3});
