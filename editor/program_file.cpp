@@ -187,6 +187,15 @@ bool SaveProgramFile(const std::string& path, const std::vector<std::string>& pr
     return true;
 }
 
+std::string WithDefaultExtension(std::string_view path, std::string_view extension) {
+    std::string out(path);
+    const auto slash = out.rfind('/');
+    const std::string_view name =
+        std::string_view(out).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!name.empty() && name.find('.') == std::string_view::npos) out += extension;
+    return out;
+}
+
 std::string TitleForFile(std::string_view path) {
     std::string title = "Trovela - ";
     title += path;

@@ -36,6 +36,9 @@ bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
 bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
                      std::string& error);
 
+// `path` with `extension` (".tvp") added when its file name has none, as the save dialog does.
+std::string WithDefaultExtension(std::string_view path, std::string_view extension);
+
 // Window titles: after a save or a load, and after "Alles löschen".
 std::string TitleForFile(std::string_view path);
 inline constexpr std::string_view kTitleNoName = "Trovela - OhneName";

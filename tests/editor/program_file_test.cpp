@@ -186,6 +186,13 @@ TEST_F(ProgramFileWithoutRights, SaveOverAReadOnlyFileKeepsItAndReports) {
     ExpectRefusedAndKept(OldFile(0444, 0777));
 }
 
+TEST(ProgramFile, NamesWithoutExtensionGetTvp) {
+    EXPECT_EQ(editor::WithDefaultExtension("/home/anna/ampel", ".tvp"), "/home/anna/ampel.tvp");
+    EXPECT_EQ(editor::WithDefaultExtension("ohnename", ".tvp"), "ohnename.tvp");
+    EXPECT_EQ(editor::WithDefaultExtension("/a.b/ampel", ".tvp"), "/a.b/ampel.tvp");
+    EXPECT_EQ(editor::WithDefaultExtension("/home/anna/ampel.txt", ".tvp"), "/home/anna/ampel.txt");
+}
+
 TEST(ProgramFile, Titles) {
     EXPECT_EQ(editor::TitleForFile("/home/anna/ampel.tvp"), "Trovela - /home/anna/ampel.tvp");
     EXPECT_EQ(editor::kTitleNoName, "Trovela - OhneName");
