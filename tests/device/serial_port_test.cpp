@@ -178,6 +178,18 @@ TEST_F(SerialPortTest, ReceiveWaitsForALateAnswerButNotForever) {
     EXPECT_EQ(device::ReceiveByte(), -1);
 }
 
+TEST_F(SerialPortTest, ReceiveBytesCollectsUntilTheCountOrTheDeadline) {
+    peer.Answer(0x30, {0x14, 0x10});
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    std::uint8_t reply[3] = {};
+    device::SendByte(0x30);
+    EXPECT_EQ(device::ReceiveBytes(reply, 2, 1000), 2u);
+    EXPECT_EQ(reply[0], 0x14);
+    EXPECT_EQ(reply[1], 0x10);
+    device::SendByte(0x30);
+    EXPECT_EQ(device::ReceiveBytes(reply, 3, 300), 2u); // a third byte never comes
+}
+
 TEST_F(SerialPortTest, SilenceGivesMinusOne) {
     ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
     device::SendByte(211);

@@ -7,6 +7,7 @@
 //   device::I2cOpen();                              // opens the fake bus like the real one
 //   ... bus.Log(), bus.SelectedAddress(), bus.Remove(0x48) ...
 //
+// One fake bus at a time: destroying it restores the Linux backend, whatever came before.
 // Like i2c-dev, the bus keeps one selected address; a transfer to an address without a chip
 // fails (-1, no acknowledge) and is logged as such. Every read and write is logged.
 #include <algorithm>
