@@ -48,15 +48,15 @@ void TDiagramm::Repaint() {
 }
 
 void TDiagramm::DrawLine(double x1, double y1, double x2, double y2) {
-    penWidth_ = 2;
-    penColor_ = colorLine_;
+    pen_.width = 2;
+    pen_.color = colorLine_;
     const QPoint from(XToPixel(x1), YToPixel(y1));
     const QPoint to(XToPixel(x2), YToPixel(y2));
     DrawOnImage(QRect(from, to).normalized(), [&](QPainter& p) { p.drawLine(from, to); });
 }
 
 void TDiagramm::DrawMarker(double x, double y) {
-    penColor_ = colorPoint_;
+    pen_.color = colorPoint_;
     const QPoint at(XToPixel(x), YToPixel(y));
     const int m = markerGroesse_;
     DrawOnImage(QRect(at - QPoint(m, m), at + QPoint(m + 1, m + 1)),
@@ -68,7 +68,11 @@ void TDiagramm::DrawMarker(double x, double y) {
 template <typename F>
 void TDiagramm::DrawOnImage(const QRect& bounds, F draw) {
     if (painter_) {
-        ApplyPen(*painter_);
+        // A recorder's redraw sets the same pen for thousands of lines.
+        if (paintPen_ != pen_) {
+            ApplyPen(*painter_);
+            paintPen_ = pen_;
+        }
         draw(*painter_);
         return;
     }
@@ -76,20 +80,20 @@ void TDiagramm::DrawOnImage(const QRect& bounds, F draw) {
     QPainter p(&image_);
     ApplyPen(p);
     draw(p);
-    const int margin = penWidth_ + 1;
+    const int margin = pen_.width + 1;
     update(bounds.adjusted(-margin, -margin, margin, margin));
 }
 
 void TDiagramm::ApplyPen(QPainter& p) const {
-    QPen pen(penColor_, penWidth_);
+    QPen pen(pen_.color, pen_.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(brushColor_);
     // The raster op ignores coverage, so XOR only restores exactly without antialiasing, which
     // a painter on an image never enables by itself.
-    p.setCompositionMode(penMode_ == pmXor ? QPainter::RasterOp_SourceXorDestination
-                                           : QPainter::CompositionMode_SourceOver);
+    p.setCompositionMode(pen_.mode == pmXor ? QPainter::RasterOp_SourceXorDestination
+                                            : QPainter::CompositionMode_SourceOver);
 }
 
 namespace {
@@ -139,8 +143,8 @@ void TDiagramm::Rebuild() {
         p.setFont(font_);
     }
     brushColor_ = color_;
-    penWidth_ = 1;
-    penColor_ = colorGrid_;
+    pen_.width = 1;
+    pen_.color = colorGrid_;
 
     const controls::GridRequest request{xmin_,       xmax_,     xdiv_,       ymin_,
                                         ymax_,       ydiv_,     scale_.xLog, scale_.yLog,
@@ -154,6 +158,7 @@ void TDiagramm::Rebuild() {
     if (drawing) DrawGrid(p, plan.items, colorGrid_, colorText_);
 
     painter_ = drawing ? &p : nullptr;
+    paintPen_.reset();
     if (sample_) {
         DrawLine(scale_.x.min, scale_.y.min, scale_.x.max, scale_.y.max);
         DrawMarker(scale_.x.min, scale_.y.min);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // An empty chart: background, a numbered grid, the axes and their captions, on linear or
 // logarithmic axes. It holds no data: the owner draws its data in OnPainted, which every paint
@@ -104,10 +105,10 @@ public:
     int YToPixel(double y) const { return scale_.YToPixel(y); }
 
     // The canvas pen that DrawLine and DrawMarker use; it keeps its attributes between calls.
-    TPenMode PenMode() const { return penMode_; }
-    void SetPenMode(TPenMode mode) { penMode_ = mode; }
-    int PenWidth() const { return penWidth_; }
-    void SetPenWidth(int width) { penWidth_ = width; }
+    TPenMode PenMode() const { return pen_.mode; }
+    void SetPenMode(TPenMode mode) { pen_.mode = mode; }
+    int PenWidth() const { return pen_.width; }
+    void SetPenWidth(int width) { pen_.width = width; }
 
     // Queues a paint (QWidget::update only shows the image again).
     void Invalidate();
@@ -150,10 +151,15 @@ private:
     // Drawing state: the plot area and effective ranges of the last paint, and the canvas.
     controls::DiagramScale scale_;
     QFont font_{QStringLiteral("Arial"), 9};
-    QColor penColor_;
-    int penWidth_ = 1;
-    TPenMode penMode_ = pmCopy;
+    struct CanvasPen {
+        QColor color;
+        int width = 1;
+        TPenMode mode = pmCopy;
+        bool operator==(const CanvasPen&) const = default;
+    };
+    CanvasPen pen_;
     QColor brushColor_;
+    std::optional<CanvasPen> paintPen_; // what the paint's painter has set, to skip repeats
     QImage image_;
     QPainter* painter_ = nullptr; // open on image_ while a paint runs
     bool painting_ = false;
