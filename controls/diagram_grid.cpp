@@ -14,10 +14,11 @@ constexpr int kMaxLinesPerAxis = 10000;
 constexpr int kMaxDecades = 1000; // more than the range of a double
 
 // The running value gets the step added each time, as the axis numbers show it; the last line
-// is kept when rounding carries it just past the maximum.
+// is kept when rounding carries it just past the maximum. The tolerance is 1 % of the maximum's
+// magnitude: taken signed, a negative maximum would lose even an exact last line.
 template <typename F>
 void ForEachLinearValue(const AxisRange& axis, F draw) {
-    const double last = axis.max + 0.01 * axis.max;
+    const double last = axis.max + 0.01 * std::fabs(axis.max);
     double v = axis.min;
     for (int i = 0; i < kMaxLinesPerAxis && v <= last; ++i) {
         draw(v);

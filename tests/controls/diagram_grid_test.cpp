@@ -91,6 +91,7 @@ TEST_F(DiagramGrid, WholeYStepHasNoDecimals) {
 }
 
 struct ToleranceCase {
+    double min;
     double max;
     double step;
     int lines;
@@ -99,13 +100,14 @@ struct ToleranceCase {
 // The running value may pass the maximum by up to 1 % of it and still get its line.
 TEST_F(DiagramGrid, LastLineWithinOnePercentOfTheMaximum) {
     const ToleranceCase cases[] = {
-        {0.3, 0.1, 4},  // 0.1 + 0.1 + 0.1 = 0.30000000000000004
-        {9.95, 2.5, 5}, // 10 is 0.5 % past the maximum
-        {9.8, 2.5, 4},  // 10 is 2 % past it
-        {10, 3, 4},
+        {0, 0.3, 0.1, 4},                   // 0.1 + 0.1 + 0.1 = 0.30000000000000004
+        {0, 9.95, 2.5, 5},                  // 10 is 0.5 % past the maximum
+        {0, 9.8, 2.5, 4},                   // 10 is 2 % past it
+        {0, 10, 3, 4},     {-10, -5, 1, 6}, // a negative maximum keeps its last line
+        {-1, 0, 0.1, 11},                   // the sum ends a hair below zero
     };
     for (const ToleranceCase& c : cases) {
-        const Summary s = Plan(Request(0, c.max, c.step, 0, 100, 0));
+        const Summary s = Plan(Request(c.min, c.max, c.step, 0, 100, 0));
         EXPECT_EQ(s.vertical - 1, c.lines) << "max " << c.max << " step " << c.step;
         EXPECT_EQ(static_cast<int>(s.xLabels.size()), c.lines);
     }
