@@ -17,11 +17,8 @@ std::int32_t EvaluateOperand(std::string_view text) {
     if (Contains(text, "ZUFALLSWERT")) r = RandomBelow(256);
     if (Contains(text, "EINGäNGE")) r = device::ReadInputs();
     if (Contains(text, "AUSGäNGE")) r = device::LastOutputs();
-    static constexpr std::string_view kInputBits[] = {"EINGANG 0", "EINGANG 1", "EINGANG 2",
-                                                      "EINGANG 3", "EINGANG 4", "EINGANG 5",
-                                                      "EINGANG 6", "EINGANG 7"};
     for (int n = 0; n < 8; ++n) {
-        if (Contains(text, kInputBits[n])) r = (device::ReadInputs() >> n) & 1;
+        if (Contains(text, kInputBitWords[n])) r = (device::ReadInputs() >> n) & 1;
     }
     if (text.empty()) return r;
     if (text[0] == '0') r = 0;

@@ -1,10 +1,16 @@
 #pragma once
 // Values of operand texts and the arithmetic of the "Zahl" statement. Texts are upper-cased
 // program text.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace lang {
+
+// The words for the single inputs, "EINGANG 0" to "EINGANG 7".
+inline constexpr std::array<std::string_view, 8> kInputBitWords = {
+    "EINGANG 0", "EINGANG 1", "EINGANG 2", "EINGANG 3",
+    "EINGANG 4", "EINGANG 5", "EINGANG 6", "EINGANG 7"};
 
 // The value of an operand: a number wins over a word, of several words the last in the
 // table wins; -1 when the text has no value. Re-seeds the random generator from the

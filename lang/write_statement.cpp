@@ -2,6 +2,7 @@
 // words replaced by their values.
 #include "device/facade.h"
 #include "device/lcd.h"
+#include "expressions.h"
 #include "interpreter_state.h"
 #include "program_clock.h"
 #include "program_text.h"
@@ -48,7 +49,7 @@ std::string PieceText(const Step& step, std::string_view piece) {
 // Each "EINGANG n" becomes the state of input n, read afresh for every n.
 void ReplaceInputBits(std::string& text) {
     for (int n = 0; n < 8; ++n) {
-        const std::string word = "EINGANG " + std::to_string(n);
+        const std::string_view word = kInputBitWords[n];
         if (!Contains(text, word)) continue;
         const bool on = ((device::ReadInputs() >> n) & 1) != 0;
         ReplaceAll(text, word, on ? "1" : "0");

@@ -123,6 +123,12 @@ TEST_F(Blocks, AFalseWennJumpsToItsEndeWennOrItsSonstWhichRunsNext) {
     EXPECT_EQ(lang::Interpreter().Zahl, 5);
 }
 
+TEST_F(Blocks, AWennWithoutItsLeadingBlankReadsTheSameCondition) {
+    Run(Program(
+        {"Wenn Zahl = 0 Dann", " \tSchreibe ja", " Sonst", " \tSchreibe nein", " EndeWenn"}));
+    EXPECT_EQ(host.output, std::vector<std::string>{"JA "});
+}
+
 TEST_F(Blocks, AMissingBlockEndEndsTheProgram) {
     EXPECT_EQ(Run(Program({" Wenn Zahl = 1 Dann", " \tZahl + 5"})), 2);
     EXPECT_EQ(Run({"PROGRAMM", " Wenn Zahl = 0 Dann", " \tZahl + 5", " Sonst", " \tZahl + 6"}), 4);
