@@ -367,12 +367,21 @@ void EmulatedUno::WatchHostOpens() {
 }
 
 void EmulatedUno::ResetIntoBootloader() {
+    ResetExternally();
+    ++autoResets_;
+}
+
+void EmulatedUno::ResetExternally() {
     avr_reset(avr_);
-    avr_->pc = kBootloaderStart;
+    if (bootloader_) avr_->pc = kBootloaderStart;
     // avr_reset clears MCUSR; the bootloader stays only after an external reset.
     avr_->data[kMcusr] |= kExtrf;
     DisableUartPollSleep();
-    ++autoResets_;
+}
+
+void EmulatedUno::PressReset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetExternally();
 }
 
 std::uint64_t EmulatedUno::Cycle() {

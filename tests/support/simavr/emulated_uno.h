@@ -64,6 +64,10 @@ public:
     // 0 or 1 for a pin that does not change. Waits about 40 ms of simulated time.
     double PinDutyCycle(int pin);
 
+    // The reset button: with a bootloader the chip starts it, as after the auto-reset. For
+    // hosts whose own reset pulse a pseudo-terminal cannot carry (avrdude's DTR toggle).
+    void PressReset();
+
     std::vector<std::uint8_t> Flash(std::uint32_t address, std::size_t count);
     // Resets caused by the host opening the port (the Uno's auto-reset).
     int AutoResets() const { return autoResets_; }
@@ -79,6 +83,7 @@ private:
     void Pace();
     void WatchHostOpens();
     void ResetIntoBootloader();
+    void ResetExternally();
     void DisableUartPollSleep();
     bool LineSettingsMatch();
     void ForwardToChip(std::uint32_t value);
