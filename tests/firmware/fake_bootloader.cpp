@@ -110,7 +110,7 @@ void FakeBootloader::Handle(std::uint8_t command) {
         std::uint8_t high = 0, low = 0, memory = 0;
         if (!Next(high) || !Next(low) || !Next(memory) || !Skip(1)) return;
         std::vector<std::uint8_t> reply{kInSync};
-        for (unsigned i = 0; i < ((high << 8) | low); ++i)
+        for (unsigned i = 0; i < static_cast<unsigned>((high << 8) | low); ++i)
             reply.push_back(flash_[(2 * address_ + i) % flash_.size()]);
         if (reads_++ == script_.corruptReadOfPage) reply[1 + 17] ^= 0x01;
         reply.push_back(kOk);
