@@ -68,10 +68,10 @@ void FakeBootloader::Handle(std::uint8_t command) {
                 {kInSync, script_.signature[0], script_.signature[1], script_.signature[2], kOk});
         break;
     case 0x42: // device parameters
-        if (Skip(21)) Answer({kInSync, kOk});
+        if (Skip(21)) Answer({kInSync, script_.refuseParameters ? kFailed : kOk});
         break;
     case 0x50: // enter programming mode
-        if (Skip(1)) Answer({kInSync, kOk});
+        if (Skip(1)) Answer({kInSync, script_.refuseProgramming ? kFailed : kOk});
         break;
     case 0x51:
         if (Skip(1)) Answer({kInSync, kOk});

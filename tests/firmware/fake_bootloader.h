@@ -12,6 +12,8 @@ class FakeBootloader {
 public:
     struct Script {
         std::uint8_t signature[3] = {0x1E, 0x95, 0x0F};
+        bool refuseParameters = false;
+        bool refuseProgramming = false;
         int refuseAddressOfPage = -1; // the n-th load address (from 0) is answered "failed"
         int refusePage = -1;          // the n-th program page is answered "failed"
         int corruptReadOfPage = -1;   // the n-th page read returns one byte changed

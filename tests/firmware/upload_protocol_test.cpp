@@ -116,6 +116,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   " stimmt nicht mit dem Sketch überein. Abbruch."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UploadProtocol, RefusedDeviceParametersAreLoggedAndTheUploadGoesOn) {
+    FakeBootloader loader({.refuseParameters = true});
+    RecordingUi ui(loader.PortName());
+    ui.ctrl = true;
+    EXPECT_TRUE(device::UploadFirmware(loader.PortName(), ui));
+    EXPECT_EQ(ui.log[5], "Initialisierung  gescheitert.");
+    EXPECT_EQ(loader.Pages().size(), ImagePages().size());
+}
+
+TEST_F(UploadProtocol, RefusedProgrammingModeEndsBeforeAnyPage) {
+    FakeBootloader loader({.refuseProgramming = true});
+    RecordingUi ui(loader.PortName());
+    EXPECT_FALSE(device::UploadFirmware(loader.PortName(), ui));
+    EXPECT_EQ(ui.statuses.back(), "Programmier-Modus-Fehler.");
+    EXPECT_EQ(ui.log.back(), "Initialisierung  erfolgt");
+    EXPECT_TRUE(loader.WordAddresses().empty());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
 TEST_F(UploadProtocol, GivesUpAfterTwentySilentAttempts) {
     int master = -1, slave = -1;
     char name[64] = {};

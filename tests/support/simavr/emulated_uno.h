@@ -8,7 +8,6 @@
 // set; the rising DTR edge resets the chip. Bytes sent while the host's line settings and the
 // UART's disagree are dropped, so a wrong baud rate fails as it would on the wire.
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
