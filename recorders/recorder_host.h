@@ -8,6 +8,10 @@ namespace recorders {
 inline constexpr const char* kCaptionStart = "&Start";
 inline constexpr const char* kCaptionStop = "&Stop";
 
+// Slow recordings save themselves after every tick, so a long run is never lost; fast ones
+// would spend their interval on the disk and are copied by hand.
+inline constexpr int kAutoSaveIntervalMs = 1000;
+
 enum class LiveLabel { A, B, Result, X, Y };
 
 class RecorderHost {

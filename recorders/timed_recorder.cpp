@@ -7,11 +7,6 @@
 
 namespace recorders {
 
-namespace {
-// Below this interval a save per tick would cost more than the recording is worth.
-constexpr int kAutoSaveInterval = 1000;
-} // namespace
-
 TimedRecorder::TimedRecorder(RecorderHost& host, Plot& plot, TimedRecorderTexts texts)
     : host_(host), plot_(plot), texts_(texts), durationItem_(kDefaultDurationItem),
       stopwatchStart_(device::MillisecondClock()) {}
@@ -56,7 +51,7 @@ void TimedRecorder::Tick() {
     } else {
         Complete();
     }
-    if (interval_ >= kAutoSaveInterval) host_.AutoSave();
+    if (interval_ >= kAutoSaveIntervalMs) host_.AutoSave();
 }
 
 // The click that follows starts the next recording in continuous mode and stops otherwise.

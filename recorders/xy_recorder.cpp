@@ -11,7 +11,6 @@ namespace recorders {
 namespace {
 // The last point of a recording: the buffer holds a few more than a recording may use.
 constexpr int kLastPointIndex = 8190;
-constexpr int kAutoSaveInterval = 1000;
 } // namespace
 
 const std::array<XyRate, kXyRateCount>& XyRates() {
@@ -112,7 +111,7 @@ void XyRecorder::Tick() {
     markerX_ = xv;
     markerY_ = yv;
     if (recording_) host_.ShowStatus(" Verbleibende XY-Messpunkte: " + std::to_string(ink_));
-    if (interval_ >= kAutoSaveInterval && recording_) host_.AutoSave();
+    if (interval_ >= kAutoSaveIntervalMs && recording_) host_.AutoSave();
 }
 
 void XyRecorder::StorePoint(std::int32_t x, std::int32_t y) {
