@@ -1,0 +1,118 @@
+// The time recorder on " 10 Sekunden" (20 ms, 500 samples) with the simulation, driven by a
+// real event loop: samples taken, intervals between them, time to completion. Then the cost
+// of one tick with a nearly full diagram. Prints a Markdown table.
+#include "recorders/time_recorder_page.h"
+
+#include "controls/diagramm.h"
+#include "device/i2c_bus.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A converter that answers at once, to see the tick's own work without the reads' waits.
+class AnsweringBus : public device::I2cBackend {
+public:
+    bool Open(const std::string&) override { return true; }
+    void Close() override {}
+    bool Select(std::uint8_t) override { return true; }
+    int Write(const std::uint8_t*, std::size_t count) override { return static_cast<int>(count); }
+    int Read(std::uint8_t* data, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i)
+            data[i] = static_cast<std::uint8_t>(next_++ / 7);
+        return static_cast<int>(count);
+    }
+
+private:
+    unsigned next_ = 0;
+};
+
+void RunTenSeconds(recorders::TimeRecorderPage& page) {
+    QEventLoop loop;
+    const auto start = Clock::now();
+    page.ButtonYT->click();
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (page.ButtonYT->text() == "&Start") loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+    const double total = Ms(Clock::now() - start);
+
+    const auto samples = page.Recorder().Samples();
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        intervals.push_back(samples[i].t - samples[i - 1].t);
+    }
+    std::printf("| samples counted (plan 500) | %zu (%.1f %%) |\n", samples.size(),
+                100.0 * static_cast<double>(samples.size()) / 500);
+    std::printf("| interval median / 5 %% / 95 %% / max | %.0f / %.0f / %.0f / %.0f ms |\n",
+                Median(intervals), Percentile(intervals, 0.05), Percentile(intervals, 0.95),
+                *std::max_element(intervals.begin(), intervals.end()));
+    std::printf("| click to completion (plan 10000 ms) | %.0f ms |\n", total);
+}
+
+void TickCost(recorders::TimeRecorderPage& page, const char* what) {
+    page.Timeyt->setCurrentIndex(22); // the timer stays silent for 57.6 s
+    page.ytchannel->setCurrentIndex(2);
+    page.ButtonYT->click();
+    for (int i = 0; i < 1400; ++i)
+        page.YTtimerTimer();
+    std::vector<double> costs;
+    for (int i = 0; i < 50; ++i) {
+        const auto start = Clock::now();
+        page.YTtimerTimer();
+        costs.push_back(Ms(Clock::now() - start));
+    }
+    const auto start = Clock::now();
+    page.ytDiagram->Repaint();
+    const double repaint = Ms(Clock::now() - start);
+    std::printf("| one tick at n = %d, %s (median of 50) | %.3f ms |\n", page.Recorder().Count(),
+                what, Median(costs));
+    std::printf("| repaint of that diagram (2 curves) | %.1f ms |\n", repaint);
+    page.ButtonYT->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    recorders::TimeRecorderPage page({});
+    page.resize(800, 600);
+    page.show();
+    std::printf("| %s | |\n|---|---|\n", QApplication::platformName().toUtf8().constData());
+    RunTenSeconds(page);
+    TickCost(page, "simulation");
+    device::SetI2cBackend(std::make_unique<AnsweringBus>());
+    TickCost(page, "converter answering at once");
+    device::SetI2cBackend(nullptr);
+    return 0;
+}

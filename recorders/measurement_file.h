@@ -1,0 +1,27 @@
+#pragma once
+// Writing measurement files. A save replaces the file in one step, so a crash or a full disk
+// leaves the previous save whole instead of a shortened file.
+#include "export_text.h"
+#include "recorder_host.h"
+
+#include <string>
+#include <string_view>
+
+namespace recorders {
+
+inline constexpr const char* kFileErrorStatus = " Datei-Fehler!";
+
+// Writes content to a new file beside path, flushes it to the disk and renames it over path.
+// False on any failure; the file at path is then as it was, and no temporary file remains.
+bool ReplaceFileAtomically(const std::string& path, std::string_view content);
+
+enum class SaveOutcome { NoDirectory, Saved, Failed };
+
+// MeasurementDirectory + fileName; nothing is written while no directory was chosen.
+SaveOutcome SaveToMeasurementDirectory(const std::string& fileName, std::string_view text);
+
+// The file half of the text export: nothing without data or without a directory,
+// kFileErrorStatus in the status bar when the file cannot be written.
+void SaveExport(const ExportCells& cells, const std::string& fileName, RecorderHost& host);
+
+} // namespace recorders

@@ -1,0 +1,136 @@
+#include "recorder_page.h"
+
+#include "measurement_file.h"
+#include "measurement_settings.h"
+
+#include "controls/diagramm.h"
+#include "ui/dialogs.h"
+#include "ui/key_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace recorders {
+
+RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), controls_(new QGridLayout),
+      startButton_(new QPushButton(kCaptionStart, this)), copyButton_(new QPushButton(this)),
+      panel_(new QFrame(this)), diagram_(new TDiagramm(panel_)), grid_(new QTableWidget(panel_)),
+      timer_(new QTimer(this)), menu_(new QMenu(this)),
+      textAction_(menu_->addAction("Kopieren als Text")),
+      imageAction_(menu_->addAction("Kopieren als Bild")), plot_(diagram_) {
+    copyButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    copyButton_->setToolTip("Kopieren als Text\n+Strg Kopieren als Bild");
+    timer_->setTimerType(Qt::PreciseTimer);
+
+    // The grid lies under the diagram; right Shift during an export shows one or the other.
+    auto* stack = new QGridLayout(panel_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(diagram_, 0, 0);
+    stack->addWidget(grid_, 0, 0);
+    grid_->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    diagram_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(diagram_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menu_->popup(diagram_->mapToGlobal(at)); });
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(controls_);
+    page->addWidget(panel_, 1);
+}
+
+void RecorderPage::StartButtonClick(const std::function<void()>& click) {
+    if (ui::CtrlKeyDown()) {
+        ChooseDirectory();
+        return;
+    }
+    click();
+}
+
+void RecorderPage::ChooseDirectory() {
+    const auto chosen = ui::CurrentDialogs().Directory(
+        "Verzeichnis für Messdaten", QString::fromStdString(MeasurementDirectory()));
+    std::optional<std::string> path;
+    if (chosen) path = chosen->toStdString();
+    const QString shown = QString::fromStdString(ChooseMeasurementDirectory(path));
+    ui::CurrentDialogs().Information("Messdaten-Verzeichnis",
+                                     shown.isEmpty() ? "(kein Verzeichnis gewählt)" : shown);
+}
+
+void RecorderPage::ExportMeasurement(ExportSender sender, const ExportCells& cells,
+                                     const std::string& fileName, int columns) {
+    if (ui::CtrlKeyDown()) {
+        CopyImage();
+        return;
+    }
+    if (cells.empty()) return;
+    FillGrid(cells, columns);
+    if (sender == ExportSender::Clipboard) {
+        QApplication::clipboard()->setText(QString::fromStdString(ExportText(cells)));
+        ShowStatus(" Messdaten in der Zwischenablage");
+    } else {
+        SaveExport(cells, fileName, *this);
+    }
+    SwapGridOnRightShift();
+}
+
+void RecorderPage::FillGrid(const ExportCells& cells, int columns) {
+    grid_->clearContents();
+    grid_->setRowCount(static_cast<int>(cells.size()));
+    grid_->setColumnCount(columns);
+    for (int row = 0; row < static_cast<int>(cells.size()); ++row) {
+        const ExportRow& cellsOfRow = cells[static_cast<std::size_t>(row)];
+        for (int column = 0; column < static_cast<int>(cellsOfRow.size()); ++column) {
+            grid_->setItem(row, column,
+                           new QTableWidgetItem(QString::fromStdString(
+                               cellsOfRow[static_cast<std::size_t>(column)])));
+        }
+    }
+}
+
+void RecorderPage::SwapGridOnRightShift() {
+    if (!ui::RightShiftDown()) return;
+    grid_->setVisible(grid_->isHidden());
+    diagram_->setVisible(grid_->isHidden());
+}
+
+void RecorderPage::CopyImage() {
+    QApplication::clipboard()->setImage(diagram_->Image());
+}
+
+void RecorderPage::ShowStatus(const std::string& text) {
+    if (services_.showStatus) services_.showStatus(QString::fromStdString(text));
+}
+
+void RecorderPage::NoHardClick() {
+    if (services_.noHardClick) services_.noHardClick();
+}
+
+void RecorderPage::SetRunning(bool running) {
+    startButton_->setText(running ? kCaptionStop : kCaptionStart);
+}
+
+void RecorderPage::StartTimer(int intervalMs) {
+    timer_->start(intervalMs);
+}
+
+void RecorderPage::StopTimer() {
+    timer_->stop();
+}
+
+QString RecorderPage::LiveText(LiveLabel label, double value) {
+    return QString::fromLatin1(LiveLabelPrefix(label)) + QLocale().toString(value, 'f', 2);
+}
+
+} // namespace recorders

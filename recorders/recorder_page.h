@@ -1,0 +1,80 @@
+#pragma once
+// What the three recorder tabs share: the start button with its Ctrl-click, the timer, the
+// diagram with the hidden grid under it in one panel, the copy button, the popup menu and the
+// text and image export. A page only adds its lists and labels and wires its recorder.
+#include "diagram_plot.h"
+#include "export_text.h"
+#include "recorder_host.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QGridLayout;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class TDiagramm;
+
+namespace recorders {
+
+// What the window lends the pages.
+struct RecorderServices {
+    std::function<void(const QString&)> showStatus;
+    // The I/O panel's "Seriell trennen".
+    std::function<void()> noHardClick;
+};
+
+// The text handler's sender: the copy button and the menu item mean the clipboard, the
+// recorder's timer the measurement file.
+enum class ExportSender { Clipboard, Timer };
+
+class RecorderPage : public QWidget, protected RecorderHost {
+    Q_OBJECT
+
+protected:
+    RecorderPage(const RecorderServices& services, QWidget* parent);
+
+    // The start button: with Ctrl only the directory choice, otherwise the recorder's click.
+    void StartButtonClick(const std::function<void()>& click);
+    // The text export of one recorder; the cells are its counted samples.
+    void ExportMeasurement(ExportSender sender, const ExportCells& cells,
+                           const std::string& fileName, int columns);
+    // The diagram as it is shown, marker included, to the clipboard.
+    void CopyImage();
+
+    void ShowStatus(const std::string& text) override;
+    void NoHardClick() override;
+    void SetRunning(bool running) override;
+    void StartTimer(int intervalMs) override;
+    void StopTimer() override;
+    void ShowLiveValue(LiveLabel, double) override {}
+    void ShowInk(int, bool) override {}
+
+    // Two decimals with the user's decimal separator, after the label's prefix.
+    static QString LiveText(LiveLabel label, double value);
+
+    RecorderServices services_;
+    QGridLayout* controls_;
+    QPushButton* startButton_;
+    QPushButton* copyButton_;
+    QFrame* panel_;
+    TDiagramm* diagram_;
+    QTableWidget* grid_;
+    QTimer* timer_;
+    QMenu* menu_;
+    QAction* textAction_;
+    QAction* imageAction_;
+    DiagramPlot plot_;
+
+private:
+    void ChooseDirectory();
+    void FillGrid(const ExportCells& cells, int columns);
+    void SwapGridOnRightShift();
+};
+
+} // namespace recorders

@@ -1,0 +1,74 @@
+#include "timed_recorder.h"
+
+#include "duration_table.h"
+#include "file_names.h"
+
+#include "device/clock.h"
+
+namespace recorders {
+
+TimedRecorder::TimedRecorder(RecorderHost& host, Plot& plot, TimedRecorderTexts texts)
+    : host_(host), plot_(plot), texts_(texts), durationItem_(kDefaultDurationItem),
+      stopwatchStart_(device::MillisecondClock()) {}
+
+void TimedRecorder::Click() {
+    if (running_) {
+        Stop();
+    } else {
+        Start();
+    }
+}
+
+void TimedRecorder::Start() {
+    fileName_ = RecordingFileName(texts_.filePrefix, continuous_, device::WallClockSeconds());
+    n_ = 0;
+    TakeDuration();
+    plot_.Invalidate();
+    interval_ = duration_ / points_;
+    running_ = true;
+    host_.SetRunning(true);
+    if (!texts_.statusAfterFirstTick) host_.ShowStatus(texts_.started);
+    host_.StartTimer(interval_);
+    Tick();
+    if (texts_.statusAfterFirstTick) host_.ShowStatus(texts_.started);
+}
+
+void TimedRecorder::Stop() {
+    host_.StopTimer();
+    running_ = false;
+    host_.SetRunning(false);
+    host_.ShowStatus(texts_.stopped);
+}
+
+void TimedRecorder::Tick() {
+    if (!Read()) return;
+    if (n_ == 0) stopwatchStart_ = device::MillisecondClock();
+    Store(n_, static_cast<std::int32_t>(Elapsed()));
+    // A change of the duration list during a recording takes effect here.
+    TakeDuration();
+    if (n_ < points_ && Elapsed() < static_cast<std::uint32_t>(duration_)) {
+        ++n_;
+    } else {
+        Complete();
+    }
+    if (interval_ >= kAutoSaveIntervalMs) host_.AutoSave();
+}
+
+// The click that follows starts the next recording in continuous mode and stops otherwise.
+void TimedRecorder::Complete() {
+    host_.StopTimer();
+    running_ = !continuous_;
+    Click();
+}
+
+void TimedRecorder::TakeDuration() {
+    const Duration& d = DurationAt(durationItem_);
+    points_ = d.points;
+    duration_ = d.milliseconds;
+}
+
+std::uint32_t TimedRecorder::Elapsed() const {
+    return device::MillisecondClock() - stopwatchStart_;
+}
+
+} // namespace recorders
