@@ -1,7 +1,185 @@
 #include "main_window.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+#include "io_page.h"
+#include "start_page.h"
+#include "timer_enabled.h"
+
+#include "device/lcd.h"
+#include "device/serial_port.h"
+#include "device/settings.h"
+#include "ui/key_state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kInitialWidth = 437;
+constexpr int kInitialHeight = 475;
+constexpr quint32 kRightShiftKeySym = 0xffe2;
+
+QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    if (precise) timer->setTimerType(Qt::PreciseTimer);
+    return timer;
+}
+
+QWidget* EmptyPage(const char* name, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    return page;
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& programFile, QWidget* parent)
+    : QMainWindow(parent), programFile_(programFile) {
     setObjectName("Form1");
     setWindowTitle(" Trovela Amber Kite");
-    resize(437, 475);
+    // The panels are laid out for a small 11-pixel font; the family stays the desktop's.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->showMessage(
+        " Version für simuliertes Quintrel: Arduino, Pi Pico RP2040, DigiSpark");
+    CreateTimers();
+    CreatePages();
+    CreateMenu();
+    resize(kInitialWidth, kInitialHeight);
+    FormCreate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // Right Shift is told from the left one only by the native key code of the key events.
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TForm1::CreateTimers() {
+    TimerCOM = NamedTimer(this, "TimerCOM", 1000, false);
+    Timer2 = NamedTimer(this, "Timer2", 50, false);
+    YTtimer = NamedTimer(this, "YTtimer", 50, true);
+    xytimer = NamedTimer(this, "xytimer", 1000, true);
+    DDTimer = NamedTimer(this, "DDTimer", 1000, true);
+    TimerRun = NamedTimer(this, "TimerRun", 200, true);
+}
+
+void TForm1::CreatePages() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    setCentralWidget(PageControl1);
+    TabSheet1 = new app::StartPage(PageControl1);
+    TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
+    TabSheet3 = EmptyPage("TabSheet3", PageControl1);
+    TabSheet4 = EmptyPage("TabSheet4", PageControl1);
+    TabSheet5 = EmptyPage("TabSheet5", PageControl1);
+    TabSheet6 = EmptyPage("TabSheet6", PageControl1);
+    PageControl1->addTab(TabSheet1, "&Trovela");
+    PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
+    PageControl1->addTab(TabSheet3, "T&Y-Schreiber");
+    PageControl1->addTab(TabSheet4, "&XY-Schreiber");
+    PageControl1->addTab(TabSheet5, "&Bit-Schreiber");
+    PageControl1->addTab(TabSheet6, "&Programm");
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+
+    connect(TimerCOM, &QTimer::timeout, TabSheet2, &app::IoPage::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, TabSheet2, &app::IoPage::Timer2Timer);
+    TimerCOM->start();
+    Timer2->start();
+}
+
+void TForm1::CreateMenu() {
+    MenuItem2 = menuBar()->addMenu("Programm-&Menü");
+    MenuItem2->setObjectName("MenuItem2");
+    MenuItem2->menuAction()->setVisible(false);
+    // The item is never shown; it lives on the window so that its shortcut works on every page.
+    MenuItemX = new QAction("Erweitert", this);
+    MenuItemX->setObjectName("MenuItemX");
+    MenuItemX->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+    addAction(MenuItemX);
+    connect(MenuItemX, &QAction::triggered, this, &TForm1::MenuItemXClick);
+}
+
+void TForm1::FormCreate() {
+    TabSheet2->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
+                                      "\n"
+                                      "sudo usermod -aG dialout <Benutzername>\n"
+                                      "und anschließendem LogOut/LogIn");
+    TabSheet1->LabelVersion->setText(app::VersionText());
+    defaultWidth_ = DefaultWidth();
+    resize(defaultWidth_, height());
+    device::LoadSettings();
+}
+
+void TForm1::FormDestroy() {
+    device::ClosePort();
+    device::HardwareShutdown();
+}
+
+int TForm1::DefaultWidth() const {
+    // All six page captions stay readable: the tab bar decides when it needs more room.
+    const int tabs = PageControl1->tabBar()->sizeHint().width() + 8;
+    return std::max({kInitialWidth + 4, tabs, minimumSizeHint().width()});
+}
+
+void TForm1::PageControl1Change() {
+    const int page = PageControl1->currentIndex();
+    app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->CheckBoxAUTO->isChecked());
+    const bool xyRecording = ButtonXY && ButtonXY->text() == "&Stop";
+    app::SetTimerEnabled(xytimer, xyRecording || page == 3);
+    TabSheet2->ToggleBoxSet();
+    const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();
+    MenuItem2->menuAction()->setVisible(PageControl1->currentWidget() == TabSheet6 && menuWanted);
+}
+
+void TForm1::MenuItemXClick() {
+    QWidget* panel = TabSheet2->PanelAOUT;
+    panel->setVisible(!panel->isVisible());
+    if (panel->isVisible()) {
+        const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
+        resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());
+    } else {
+        // Let the layouts forget the panel before the window shrinks back.
+        TabSheet2->layout()->activate();
+        layout()->activate();
+        resize(defaultWidth_, height());
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Shift && key->nativeVirtualKey() == kRightShiftKeySym &&
+            !key->isAutoRepeat())
+            ui::SetRightShiftDown(event->type() == QEvent::KeyPress);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // A release that happens in another window never reaches us.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        ui::SetRightShiftDown(false);
+    QMainWindow::changeEvent(event);
 }

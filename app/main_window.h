@@ -1,8 +1,67 @@
 #pragma once
+// The main window: six pages, the status bar that carries every message, and the timers that
+// drive polling, the recorders and the interpreter. The pages are widgets of their own.
 #include <QMainWindow>
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+
+namespace app {
+class IoPage;
+class StartPage;
+} // namespace app
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // programFile: the first command-line argument, empty when there was none.
+    explicit TForm1(const QString& programFile = QString(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void PageControl1Change();
+    void MenuItemXClick();
+
+    QTabWidget* PageControl1 = nullptr;
+    app::StartPage* TabSheet1 = nullptr;
+    app::IoPage* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* MenuItem2 = nullptr;
+    QAction* MenuItemX = nullptr;
+
+    QTimer* TimerCOM = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* YTtimer = nullptr;
+    QTimer* xytimer = nullptr;
+    QTimer* DDTimer = nullptr;
+    QTimer* TimerRun = nullptr;
+
+    // Set by the recorder and program pages once they are composed in; the page rules treat
+    // a missing one as "not recording" and "not checked".
+    QAbstractButton* ButtonXY = nullptr;
+    QCheckBox* CheckBoxMenu = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateTimers();
+    void CreatePages();
+    void CreateMenu();
+    int DefaultWidth() const;
+
+    QString programFile_;
+    int defaultWidth_ = 441;
 };
