@@ -97,22 +97,6 @@ tcflag_t CharacterSize(int dataBits) {
     }
 }
 
-// The attribute set is built from zero rather than edited from the port's current one, so
-// nothing a previous program left behind survives; this also leaves HUPCL off, and closing
-// the port then keeps DTR up instead of resetting an attached Arduino.
-termios LineParameters(int baud, int dataBits, int stopBits) {
-    termios t{};
-    t.c_iflag = 0;
-    t.c_oflag = 0;
-    t.c_lflag = 0;
-    t.c_cflag = CREAD | CLOCAL | CharacterSize(dataBits) | (stopBits == 2 ? CSTOPB : 0);
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, SpeedFor(baud));
-    cfsetospeed(&t, SpeedFor(baud));
-    return t;
-}
-
 using Clock = std::chrono::steady_clock;
 
 // Waits until the port is readable or the deadline passes; false on time-out or hang-up.
@@ -132,13 +116,29 @@ bool WaitReadable(int fd, Clock::time_point deadline) {
 
 } // namespace
 
+// The attribute set is built from zero rather than edited from the port's current one, so
+// nothing a previous program left behind survives; this also leaves HUPCL off, and closing
+// the port then keeps DTR up instead of resetting an attached Arduino.
+termios LineAttributes(int baud, int dataBits, int stopBits) {
+    termios t{};
+    t.c_iflag = 0;
+    t.c_oflag = 0;
+    t.c_lflag = 0;
+    t.c_cflag = CREAD | CLOCAL | CharacterSize(dataBits) | (stopBits == 2 ? CSTOPB : 0);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, SpeedFor(baud));
+    cfsetospeed(&t, SpeedFor(baud));
+    return t;
+}
+
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) {
     ClosePort();
     const std::string path = "/dev/" + name;
     SerialState& s = State();
     s.descriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (s.descriptor < 1) return 0;
-    const termios t = LineParameters(baud, dataBits, stopBits);
+    const termios t = LineAttributes(baud, dataBits, stopBits);
     tcflush(s.descriptor, TCIOFLUSH);
     tcsetattr(s.descriptor, TCSANOW, &t);
     s.ready = s.descriptor;

@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <termios.h>
 
 namespace device {
 
 // Opens "/dev/" + name after closing any open port and applies the line parameters.
 // Returns the descriptor (> 0), or 0 when the port cannot be opened.
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits);
+
+// The attribute set OpenPortWith applies: raw, receiver on, modem lines ignored, no parity,
+// no flow control; an unsupported rate becomes 9600, data bits other than 5..8 become 8,
+// stop bits other than 2 become 1.
+termios LineAttributes(int baud, int dataBits, int stopBits);
 
 // OpenPortWith with the baudrate, databits and stopbits of the settings.
 int OpenPort(const std::string& name);

@@ -1,0 +1,156 @@
+// The character display through the fake expander and controller model.
+#include "device_reset.h"
+#include "fake_i2c/fake_i2c_bus.h"
+#include "fake_i2c/hd44780_display.h"
+
+#include "device/i2c_bus.h"
+#include "device/lcd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint8_t kLcd = 0x27;
+
+std::string Padded(std::string text) {
+    text.resize(20, ' ');
+    return text;
+}
+
+class LcdTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDevice();
+        display = bus.Add<fake_i2c::Hd44780Display>(kLcd);
+        device::I2cOpen();
+        device::I2cSelect(kLcd);
+    }
+    void TearDown() override { ResetDevice(); }
+
+    // The display after the driver brought it into 4-bit, two-line mode.
+    void Initialise() {
+        device::LcdInitialise();
+        bus.ClearLog();
+        display->ClearInstructions();
+    }
+
+    fake_i2c::FakeI2cBus bus;
+    std::shared_ptr<fake_i2c::Hd44780Display> display;
+};
+
+TEST_F(LcdTest, ClearCommandReachesTheExpanderAsFourStrobedBytes) {
+    device::LcdBacklight(true);
+    bus.ClearLog();
+    device::LcdCommand(0x01);
+    EXPECT_EQ(bus.BytesWrittenTo(kLcd), (Bytes{0x0C, 0x08, 0x1C, 0x18}));
+
+    device::LcdBacklight(false);
+    bus.ClearLog();
+    device::LcdCommand(0x01);
+    EXPECT_EQ(bus.BytesWrittenTo(kLcd), (Bytes{0x04, 0x00, 0x14, 0x10}));
+}
+
+TEST_F(LcdTest, EveryExpanderWriteIsOneByteTransaction) {
+    Initialise();
+    device::LcdWriteLine(0, 0, "ab");
+    ASSERT_FALSE(bus.Log().empty());
+    for (const auto& t : bus.Log()) {
+        EXPECT_TRUE(t.write);
+        EXPECT_EQ(t.address, kLcd);
+        EXPECT_EQ(t.bytes.size(), 1u);
+    }
+}
+
+TEST_F(LcdTest, GreetingShowsOnAControllerFreshFromPowerUp) {
+    device::LcdGreeting();
+    const auto screen = display->Screen();
+    EXPECT_EQ(screen[0], Padded("Willkommen bei"));
+    EXPECT_EQ(screen[1], Padded("TrovelaAmberKite"));
+    EXPECT_EQ(screen[2], Padded(""));
+    EXPECT_EQ(screen[3], Padded(""));
+    EXPECT_TRUE(display->Backlight());
+    EXPECT_TRUE(display->FourBitMode());
+    EXPECT_TRUE(display->TwoLines());
+}
+
+// Without the power-up sequence the first strobes reach a controller in 8-bit mode; the
+// clear and home commands happen to switch it to 4 bits, but it stays in one-line mode with
+// the display off, so the greeting never shows: this is what the initialisation is for.
+TEST_F(LcdTest, WithoutInitialisationAFreshControllerStaysDark) {
+    device::LcdClear();
+    device::LcdWriteLine(0, 0, "Willkommen bei");
+    device::LcdWriteLine(0, 1, "TrovelaAmberKite");
+    EXPECT_FALSE(display->DisplayOn());
+    EXPECT_FALSE(display->TwoLines());
+    EXPECT_EQ(display->Screen()[0], Padded(""));
+    EXPECT_EQ(display->Screen()[1], Padded(""));
+}
+
+TEST_F(LcdTest, UmlautsAndSignsBecomeDisplayCodes) {
+    Initialise();
+    device::LcdWriteLine(0, 1, "Grüße 25°");
+    EXPECT_EQ(display->Instructions(), (Bytes{0xC0}));
+    EXPECT_EQ(display->Row(1), Padded("Gr\xF5\xE2"
+                                      "e 25\xDF"));
+}
+
+TEST_F(LcdTest, CharacterMapping) {
+    struct Case {
+        const char* text;
+        const char* codes;
+    } cases[] = {
+        {"üÜ", "\xF5\xF5"}, {"äÄ", "\xE1\xE1"},    {"öÖ", "\xEF\xEF"}, {"ß°µ", "\xE2\xDF\xE4"},
+        {"abc", "abc"},     {"€", "\xE2\x82\xAC"}, // other sequences stay bytes, one cell each
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(device::LcdMapText(c.text), c.codes) << c.text;
+}
+
+TEST_F(LcdTest, CursorRowsWrapModuloFour) {
+    Initialise();
+    device::LcdSetCursor(3, 6);
+    device::LcdSetCursor(0, 0);
+    device::LcdSetCursor(0, 1);
+    device::LcdSetCursor(5, 3);
+    EXPECT_EQ(display->Instructions(), (Bytes{0x97, 0x80, 0xC0, 0xD9}));
+}
+
+TEST_F(LcdTest, LongTextRunsOnInControllerMemoryOrder) {
+    Initialise();
+    device::LcdWriteLine(0, 0, "abcdefghijklmnopqrstUVWXY");
+    EXPECT_EQ(display->Row(0), "abcdefghijklmnopqrst");
+    EXPECT_EQ(display->Row(2), Padded("UVWXY"));
+}
+
+TEST_F(LcdTest, OffClearsAndDarkens) {
+    device::LcdGreeting();
+    device::LcdOff();
+    for (const auto& row : display->Screen())
+        EXPECT_EQ(row, Padded(""));
+    EXPECT_FALSE(display->Backlight());
+    EXPECT_EQ(device::LcdBacklightBit(), 0);
+}
+
+TEST_F(LcdTest, ShutdownLeavesTheDisplayDarkAndClosesTheBus) {
+    device::LcdGreeting();
+    device::HardwareShutdown();
+    EXPECT_EQ(display->Row(0), Padded(""));
+    EXPECT_FALSE(display->Backlight());
+    EXPECT_FALSE(bus.IsOpen());
+}
+
+TEST(LcdWithoutBus, DisplayOperationsRunSilently) {
+    ResetDevice();
+    fake_i2c::FakeI2cBus bus("/dev/i2c-7"); // the configured /dev/i2c-1 is not there
+    device::I2cOpen();
+    device::LcdGreeting();
+    device::LcdWriteLine(0, 2, "Hallo");
+    device::LcdClear();
+    device::HardwareShutdown();
+    EXPECT_FALSE(bus.IsOpen());
+    EXPECT_TRUE(bus.Log().empty());
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The serial layer on a real pseudo-terminal, with a peer on the master side.
+#include "device_reset.h"
+#include "pty_peer/pty_peer.h"
+
+#include "device/serial_port.h"
+#include "device/settings.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+namespace {
+
+using pty_peer::LineSettings;
+
+class SerialPortTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDevice();
+        ASSERT_FALSE(peer.PortName().empty());
+    }
+    void TearDown() override { ResetDevice(); }
+
+    // Waits (without a deadline on the result) until the port has input to read.
+    bool InputPending() const {
+        pollfd p{device::PortDescriptor(), POLLIN, 0};
+        return poll(&p, 1, 2000) == 1 && (p.revents & POLLIN);
+    }
+
+    pty_peer::PtyPeer peer;
+};
+
+// The pseudo-terminal driver forces 8 data bits and no parity on whatever it is given, so
+// the data bits are checked on the attribute set and speed and stop bits on the line.
+TEST(LineAttributes, DataBitsStopBitsAndSpeed) {
+    struct Case {
+        int baud, dataBits, stopBits;
+        speed_t speed;
+        tcflag_t size, stop;
+    } cases[] = {
+        {9600, 8, 1, B9600, CS8, 0},  {19200, 8, 2, B19200, CS8, CSTOPB},
+        {12345, 7, 1, B9600, CS7, 0}, {115200, 6, 2, B115200, CS6, CSTOPB},
+        {9600, 5, 3, B9600, CS5, 0},  {9600, 9, 0, B9600, CS8, 0},
+        {0, 4, -2, B9600, CS8, 0},
+    };
+    for (const Case& c : cases) {
+        const termios t = device::LineAttributes(c.baud, c.dataBits, c.stopBits);
+        EXPECT_EQ(cfgetispeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size) << c.dataBits;
+        EXPECT_EQ(t.c_cflag & CSTOPB, c.stop) << c.stopBits;
+        EXPECT_EQ(t.c_cflag & (PARENB | CRTSCTS | HUPCL), 0u);
+        EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), tcflag_t(CREAD | CLOCAL));
+    }
+}
+
+TEST_F(SerialPortTest, OpenSetsSpeedAndStopBitsOnTheLine) {
+    struct Case {
+        int baud, stopBits;
+        LineSettings expected;
+    } cases[] = {
+        {9600, 1, {9600, 8, 1, false}},
+        {19200, 2, {19200, 8, 2, false}},
+        {12345, 1, {9600, 8, 1, false}},
+        {115200, 3, {115200, 8, 1, false}},
+    };
+    for (const Case& c : cases) {
+        const int fd = device::OpenPortWith(peer.PortName(), c.baud, 8, c.stopBits);
+        EXPECT_GT(fd, 0);
+        EXPECT_EQ(device::PortReady(), fd);
+        const LineSettings line = peer.Line();
+        EXPECT_EQ(line, c.expected)
+            << c.baud << " " << c.stopBits << " gave " << line.baud << " " << line.stopBits;
+    }
+}
+
+TEST_F(SerialPortTest, OpenPortTakesTheSettings) {
+    device::CurrentSettings().baudrate = 19200;
+    device::CurrentSettings().stopbits = 2;
+    EXPECT_GT(device::OpenPort(peer.PortName()), 0);
+    EXPECT_EQ(peer.Line(), (LineSettings{19200, 8, 2, false}));
+    device::ResetSettings();
+    EXPECT_GT(device::OpenPort(peer.PortName()), 0);
+    EXPECT_EQ(peer.Line(), (LineSettings{9600, 8, 1, false}));
+}
+
+// Whatever an earlier program left on the line is replaced, not edited; in particular no
+// hang-up on close, which would drop DTR and reset an attached Arduino.
+TEST_F(SerialPortTest, AttributesAreBuiltFromZero) {
+    termios messy = peer.Attributes();
+    messy.c_iflag |= ICRNL | IXON | ISTRIP;
+    messy.c_oflag |= OPOST | ONLCR;
+    messy.c_lflag |= ECHO | ICANON | ISIG;
+    messy.c_cflag |= HUPCL | PARENB | PARODD | CRTSCTS;
+    ASSERT_TRUE(peer.SetAttributes(messy));
+
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 19200, 8, 2), 0);
+    const termios t = peer.Attributes();
+    EXPECT_EQ(t.c_iflag, 0u);
+    EXPECT_EQ(t.c_oflag, 0u);
+    EXPECT_EQ(t.c_lflag, 0u);
+    EXPECT_EQ(t.c_cflag & ~CBAUD, tcflag_t(CREAD | CLOCAL | CS8 | CSTOPB));
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+}
+
+TEST_F(SerialPortTest, MissingPortGivesZeroAndNoPort) {
+    EXPECT_EQ(device::OpenPortWith("ttyDoesNotExist7", 9600, 8, 1), 0);
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_EQ(device::PortReady(), 0);
+    // Nothing to talk to: sending is ignored, receiving fails.
+    device::SendByte(211);
+    EXPECT_EQ(device::ReceiveByte(), -1);
+    EXPECT_FALSE(device::SetDTR(true));
+}
+
+TEST_F(SerialPortTest, OpeningAgainClosesTheFirstPort) {
+    pty_peer::PtyPeer other;
+    const int first = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
+    device::SetConnected(true);
+    const int second = device::OpenPortWith(other.PortName(), 9600, 8, 1);
+    EXPECT_GT(second, 0);
+    EXPECT_FALSE(device::IsConnected());
+    if (first != second) {
+        EXPECT_EQ(fcntl(first, F_GETFD), -1) << "first descriptor still open";
+    }
+    device::ClosePort();
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_EQ(device::PortReady(), 0);
+    EXPECT_EQ(fcntl(second, F_GETFD), -1);
+}
+
+TEST_F(SerialPortTest, SendAndReceiveSingleBytes) {
+    peer.Answer(60, {0});
+    peer.Answer(58, {255});
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    device::SendByte(60);
+    EXPECT_EQ(device::ReceiveByte(), 0);
+    device::SendByte(58);
+    EXPECT_EQ(device::ReceiveByte(), 255);
+    EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{60, 58}));
+}
+
+TEST_F(SerialPortTest, ReceiveTakesOneByteAtATime) {
+    peer.Answer(1, {7, 8});
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    device::SendByte(1);
+    EXPECT_EQ(device::ReceiveByte(), 7);
+    EXPECT_EQ(device::ReceiveByte(), 8);
+}
+
+TEST_F(SerialPortTest, ReceiveWaitsForALateAnswerButNotForever) {
+    peer.Answer(13, {3}, 250);
+    peer.Answer(1, {205}, 900);
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    device::SendByte(13);
+    EXPECT_EQ(device::ReceiveByte(), 3);
+    device::SendByte(1);
+    EXPECT_EQ(device::ReceiveByte(), -1);
+}
+
+TEST_F(SerialPortTest, SilenceGivesMinusOne) {
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    device::SendByte(211);
+    EXPECT_EQ(device::ReceiveByte(), -1);
+    EXPECT_EQ(device::PortReady(), device::PortDescriptor()); // a time-out closes nothing
+}
+
+TEST_F(SerialPortTest, HangUpGivesMinusOne) {
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    peer.Vanish();
+    device::SendByte(211);
+    EXPECT_EQ(device::ReceiveByte(), -1);
+}
+
+TEST_F(SerialPortTest, FlushInputDiscardsWhatArrived) {
+    peer.Answer(211, {42});
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    device::SendByte(211);
+    ASSERT_TRUE(InputPending());
+    device::FlushInput();
+    EXPECT_EQ(device::ReceiveByte(), -1);
+}
+
+// A pseudo-terminal has no modem lines, so raising DTR is refused there; the request goes to
+// the configured port and reports the failure instead of pretending.
+TEST_F(SerialPortTest, DtrOnAPseudoTerminalIsRefused) {
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    EXPECT_FALSE(device::SetDTR(true));
+    EXPECT_FALSE(device::SetDTR(false));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// A serial interface on the far side of a pseudo-terminal. The system under test opens
+// "/dev/" + PortName() like any serial port; a thread on the master side reads the command
+// bytes and answers them as scripted:
+//
+//   pty_peer::PtyPeer peer;
+//   peer.Answer(211, {0x5A});                       // din -> one byte
+//   peer.Answer(13, {3}, 600);                      // a late answer, after 600 ms
+//   peer.AnswerOnlyAt({9600, 8, 1, false});         // silent at any other line setting
+//   peer.TakesValue(81);                            // the byte after dout is data
+//   device::OpenPort(peer.PortName()); ...
+//   peer.Received(); peer.Line(); peer.Vanish();
+//
+// The line settings the system applied are read with tcgetattr on the master. The peer keeps
+// the slave side open itself, so the system may close and reopen the port without a hang-up;
+// Vanish() closes both sides, as when a USB adapter is pulled. A pseudo-terminal has no
+// modem lines: requests for DTR or RTS fail on it.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <vector>
+
+namespace pty_peer {
+
+struct LineSettings {
+    unsigned baud = 0;
+    int dataBits = 8;
+    int stopBits = 1;
+    bool parity = false;
+    bool operator==(const LineSettings&) const = default;
+};
+
+class PtyPeer {
+public:
+    PtyPeer();
+    ~PtyPeer();
+    PtyPeer(const PtyPeer&) = delete;
+    PtyPeer& operator=(const PtyPeer&) = delete;
+
+    // "pts/N"; empty when no pseudo-terminal could be made.
+    const std::string& PortName() const { return portName_; }
+
+    // Every time command arrives, reply is sent after delayMs. Replaces an earlier script.
+    void Answer(std::uint8_t command, std::vector<std::uint8_t> reply, unsigned delayMs = 0);
+    // Forget the answer to command: it is received and ignored.
+    void Silence(std::uint8_t command);
+    // The byte after command is its value, not a command (dout, aout).
+    void TakesValue(std::uint8_t command);
+    // Answer only while the line is set like this (nullopt: at any setting).
+    void AnswerOnlyAt(std::optional<LineSettings> line);
+    // Stop answering anything (false) or go on with the script (true).
+    void SetAnswering(bool on);
+    // When command arrives, close the master instead of answering.
+    void VanishOn(std::uint8_t command);
+    // Close the master now; the port hangs up.
+    void Vanish();
+    bool Vanished() const;
+
+    // Attributes of the line, as the system left them (tcgetattr on the master).
+    LineSettings Line() const;
+    termios Attributes() const;
+    // Sets attributes on the slave side, as a previous program might have left them.
+    bool SetAttributes(const termios& attributes);
+
+    // Every byte received so far, values included.
+    std::vector<std::uint8_t> Received() const;
+    void ClearReceived();
+    // Waits until at least count bytes were received or timeoutMs passed; true when they were.
+    bool WaitReceived(std::size_t count, unsigned timeoutMs) const;
+
+private:
+    struct Reply {
+        std::vector<std::uint8_t> bytes;
+        unsigned delayMs = 0;
+    };
+
+    void Run();
+    void Handle(std::uint8_t byte);
+    void CloseSides();
+
+    // Closed by the peer thread on Vanish while the test may read the line settings.
+    std::atomic<int> master_ = -1;
+    std::atomic<int> slave_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::string portName_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::map<std::uint8_t, Reply> answers_;
+    std::vector<std::uint8_t> valueCommands_;
+    std::optional<LineSettings> onlyAt_;
+    std::optional<std::uint8_t> vanishOn_;
+    bool answering_ = true;
+    bool expectValue_ = false;
+    bool vanished_ = false;
+    std::vector<std::uint8_t> received_;
+    std::thread thread_;
+};
+
+} // namespace pty_peer
