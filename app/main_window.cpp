@@ -155,14 +155,16 @@ void TForm1::PageControl1Change() {
 
 void TForm1::MenuItemXClick() {
     QWidget* panel = TabSheet2->PanelAOUT;
-    panel->setVisible(!panel->isVisible());
-    if (panel->isVisible()) {
+    panel->setVisible(panel->isHidden());
+    // The layouts must forget (or learn) the panel now, not at the next event, so that the
+    // window's minimum width allows the size asked for below.
+    TabSheet2->layout()->invalidate();
+    layout()->invalidate();
+    layout()->activate();
+    if (!panel->isHidden()) {
         const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
         resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());
     } else {
-        // Let the layouts forget the panel before the window shrinks back.
-        TabSheet2->layout()->activate();
-        layout()->activate();
         resize(defaultWidth_, height());
     }
 }
