@@ -62,10 +62,20 @@ std::unique_ptr<I2cBackend>& Backend() {
     return backend;
 }
 
+// When a selection fails (a kernel driver holds the address), the bus still points at the
+// chip selected before, usually the display; a transfer then would read that chip's port as
+// another device's value, or strobe the display with an output byte. So nothing goes out
+// until a selection succeeds.
+bool& SelectionValid() {
+    static bool valid = false;
+    return valid;
+}
+
 } // namespace
 
 void SetI2cBackend(std::unique_ptr<I2cBackend> backend) {
     Backend() = backend ? std::move(backend) : std::make_unique<LinuxI2cBackend>();
+    SelectionValid() = false;
 }
 
 I2cBackend& CurrentI2cBackend() {
@@ -73,24 +83,27 @@ I2cBackend& CurrentI2cBackend() {
 }
 
 void I2cOpen() {
+    SelectionValid() = false;
     Backend()->Open(CurrentSettings().i2cBUS);
 }
 
 void I2cClose() {
+    SelectionValid() = false;
     Backend()->Close();
 }
 
 void I2cSelect(std::uint8_t address) {
-    Backend()->Select(address);
+    SelectionValid() = Backend()->Select(address);
 }
 
 int I2cWrite(const std::vector<std::uint8_t>& bytes) {
+    if (!SelectionValid()) return -1;
     return Backend()->Write(bytes.data(), bytes.size());
 }
 
 int I2cRead(std::size_t count, std::vector<std::uint8_t>& out) {
     out.assign(count, 0);
-    const int n = Backend()->Read(out.data(), count);
+    const int n = SelectionValid() ? Backend()->Read(out.data(), count) : -1;
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return n;
 }

@@ -30,6 +30,7 @@ I2cBackend& CurrentI2cBackend();
 // Opens the bus named by the setting i2cBUS. Failures are silent: every transfer then fails.
 void I2cOpen();
 void I2cClose();
+// A failed selection is not reported, but the transfers after it fail until one succeeds.
 void I2cSelect(std::uint8_t address);
 int I2cWrite(const std::vector<std::uint8_t>& bytes);
 // Reads count bytes into out (resized to what arrived); returns that count or a negative value.

@@ -138,6 +138,11 @@ int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) 
     SerialState& s = State();
     s.descriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (s.descriptor < 1) return 0;
+    // A name that leads to an ordinary file or another device must not receive command bytes.
+    if (!isatty(s.descriptor)) {
+        ClosePort();
+        return 0;
+    }
     const termios t = LineAttributes(baud, dataBits, stopBits);
     tcflush(s.descriptor, TCIOFLUSH);
     tcsetattr(s.descriptor, TCSANOW, &t);

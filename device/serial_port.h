@@ -8,7 +8,7 @@
 namespace device {
 
 // Opens "/dev/" + name after closing any open port and applies the line parameters.
-// Returns the descriptor (> 0), or 0 when the port cannot be opened.
+// Returns the descriptor (> 0), or 0 when the port cannot be opened or is no terminal.
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits);
 
 // The attribute set OpenPortWith applies: raw, receiver on, modem lines ignored, no parity,

@@ -22,6 +22,8 @@ struct Settings {
     std::uint8_t i2clcd = 0x27;
     std::uint8_t i2cBH1750 = 0x23;
     std::string i2cBUS = "/dev/i2c-1";
+
+    bool operator==(const Settings&) const = default;
 };
 
 // The values in force; detection may change adc1 and adc2 at run time.

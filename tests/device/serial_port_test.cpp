@@ -1,11 +1,13 @@
 // The serial layer on a real pseudo-terminal, with a peer on the master side.
 #include "device_reset.h"
 #include "pty_peer/pty_peer.h"
+#include "scratch_directory.h"
 
 #include "device/serial_port.h"
 #include "device/settings.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -114,6 +116,23 @@ TEST_F(SerialPortTest, MissingPortGivesZeroAndNoPort) {
     EXPECT_FALSE(device::SetDTR(true));
 }
 
+TEST_F(SerialPortTest, OnlyTerminalsAreOpened) {
+    ScratchDirectory scratch("serial");
+    const auto file = scratch.Path() / "ttyFile";
+    std::ofstream(file) << "keep";
+    const std::string viaDev = "../" + file.string().substr(1); // "/dev/../tmp/..."
+    for (const std::string& name : {std::string("null"), viaDev}) {
+        EXPECT_EQ(device::OpenPortWith(name, 9600, 8, 1), 0) << name;
+        EXPECT_EQ(device::PortDescriptor(), 0) << name;
+        EXPECT_EQ(device::PortReady(), 0) << name;
+        device::SendByte(211);
+    }
+    std::ifstream in(file);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "keep");
+}
+
 TEST_F(SerialPortTest, OpeningAgainClosesTheFirstPort) {
     pty_peer::PtyPeer other;
     const int first = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
@@ -157,6 +176,18 @@ TEST_F(SerialPortTest, ReceiveWaitsForALateAnswerButNotForever) {
     EXPECT_EQ(device::ReceiveByte(), 3);
     device::SendByte(1);
     EXPECT_EQ(device::ReceiveByte(), -1);
+}
+
+TEST_F(SerialPortTest, ReceiveBytesCollectsUntilTheCountOrTheDeadline) {
+    peer.Answer(0x30, {0x14, 0x10});
+    ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
+    std::uint8_t reply[3] = {};
+    device::SendByte(0x30);
+    EXPECT_EQ(device::ReceiveBytes(reply, 2, 1000), 2u);
+    EXPECT_EQ(reply[0], 0x14);
+    EXPECT_EQ(reply[1], 0x10);
+    device::SendByte(0x30);
+    EXPECT_EQ(device::ReceiveBytes(reply, 3, 300), 2u); // a third byte never comes
 }
 
 TEST_F(SerialPortTest, SilenceGivesMinusOne) {

@@ -23,6 +23,16 @@ private:
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const Transaction& t) {
+    const auto flags = out.flags();
+    out << std::hex << "0x" << int(t.address) << (t.write ? " W" : " R")
+        << (t.acknowledged ? "" : " nak");
+    for (const std::uint8_t b : t.bytes)
+        out << " 0x" << int(b);
+    out.flags(flags);
+    return out;
+}
+
 FakeI2cBus::FakeI2cBus(std::string busPath) : busPath_(std::move(busPath)) {
     device::SetI2cBackend(std::make_unique<ForwardingBackend>(*this));
 }
@@ -44,6 +54,7 @@ bool FakeI2cBus::Open(const std::string& path) {
 bool FakeI2cBus::Select(std::uint8_t address) {
     // i2c-dev accepts any 7-bit address; whether a chip is there shows only in a transfer.
     if (!open_ || address > 0x7F) return false;
+    if (std::find(claimed_.begin(), claimed_.end(), address) != claimed_.end()) return false;
     selected_ = address;
     return true;
 }

@@ -7,12 +7,15 @@
 //   device::I2cOpen();                              // opens the fake bus like the real one
 //   ... bus.Log(), bus.SelectedAddress(), bus.Remove(0x48) ...
 //
+// One fake bus at a time: destroying it restores the Linux backend, whatever came before.
 // Like i2c-dev, the bus keeps one selected address; a transfer to an address without a chip
 // fails (-1, no acknowledge) and is logged as such. Every read and write is logged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,11 @@ struct Transaction {
     bool write = false;              // false: a read
     bool acknowledged = false;       // a chip answered
     std::vector<std::uint8_t> bytes; // written, or delivered by the read
+    bool operator==(const Transaction&) const = default;
 };
+
+// "0x48 W 0x45" / "0x48 R nak": readable test failures.
+std::ostream& operator<<(std::ostream& out, const Transaction& t);
 
 class FakeI2cBus {
 public:
@@ -51,6 +58,9 @@ public:
         return chip;
     }
     void Remove(std::uint8_t address);
+    // A kernel driver holds the address: selecting it fails and, as with i2c-dev, the
+    // previous selection stays.
+    void Claim(std::uint8_t address) { claimed_.push_back(address); }
 
     bool IsOpen() const { return open_; }
     // Every path the device layer tried to open, in order.
@@ -77,6 +87,7 @@ private:
     bool open_ = false;
     int selected_ = -1;
     std::vector<std::string> openAttempts_;
+    std::vector<std::uint8_t> claimed_;
     std::map<std::uint8_t, std::shared_ptr<Chip>> chips_;
     std::vector<Transaction> log_;
 };

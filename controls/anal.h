@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Moving-coil voltmeter: a 90 degree arc scale with labelled major and plain minor ticks, a
+// needle, the unit "Volt", a caption in the top-left corner and the raw value in a band below.
+//
+// Every setter ignores a value equal to the stored one and an out-of-range value; any other
+// write repaints at once (synchronously), because the I/O panel writes on every poll and expects
+// the meter to be current when the handler returns.
+class TAnal : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TAnal(QWidget* owner = nullptr);
+
+    // Background of the scale area; default: the palette's Base colour.
+    QColor BKColor() const { return bkColor_; }
+    void SetBKColor(const QColor& value);
+    // The value band below the scale; default: the disabled text colour.
+    QColor BBColor() const { return bbColor_; }
+    void SetBBColor(const QColor& value);
+    // Pen of the needle; default: the palette's WindowText colour.
+    QColor NeedleColor() const { return needleColor_; }
+    void SetNeedleColor(const QColor& value);
+    // Needle position, never clamped: beyond Max the needle swings past the right end.
+    int Value() const { return value_; }
+    void SetValue(int value);
+    // Value at the right end of the scale; 2 and above, default 255.
+    int Max() const { return max_; }
+    void SetMax(int value);
+    // Minor ticks between two major ticks; 0 to 10, default 1.
+    int Minor() const { return minor_; }
+    void SetMinor(int value);
+    // Major-tick labels separated by ';' (empty pieces leave a tick unlabelled); at least three
+    // characters, default "0;1;2;3;4;5".
+    QString Scale() const { return scale_; }
+    void SetScale(const QString& value);
+    // Text in the top-left corner; default "Volt".
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value);
+
+    // Fired by a left click (press and release inside the control), with the meter as sender.
+    std::function<void(TAnal* sender)> OnClick;
+
+    // The whole meter as one paint draws it; paintEvent copies this image in one operation.
+    QImage Render() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    template <typename T>
+    void Assign(T& field, const T& value);
+
+    QColor bkColor_;
+    QColor bbColor_;
+    QColor needleColor_;
+    int value_ = 0;
+    int max_ = 255;
+    int minor_ = 1;
+    QString scale_ = QStringLiteral("0;1;2;3;4;5");
+    QString caption_ = QStringLiteral("Volt");
+    bool pressed_ = false;
+};

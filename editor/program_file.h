@@ -1,0 +1,46 @@
+#pragma once
+// Program files: a nine-line header, then the program text byte for byte, every line ended by LF.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// Splits file bytes into lines: LF, CR and CR LF each end a line; a last line without line end
+// counts, and empty lines stay empty lines.
+std::vector<std::string> SplitFileLines(std::string_view bytes);
+
+// Replaces `program` by the program a file's bytes hold and returns true, or returns false and
+// leaves `program` alone when the bytes are no program: the first line must begin with "[Do",
+// and the program starts at the first line that is exactly "PROGRAMM". Without such a line the
+// file is treated as no program, so the program text always begins with "PROGRAMM".
+bool ParseProgramFile(std::string_view bytes, std::vector<std::string>& program);
+
+// The bytes a program is saved as.
+std::string ProgramFileText(const std::vector<std::string>& program);
+
+// Reads the program file at `path`.
+// - true: `program` holds the file's program (line 0 is "PROGRAMM"); `error` is empty.
+// - false with an empty `error`: the file is no program file (no "[Do" header, no "PROGRAMM"
+//   line, a byte-order mark); callers ignore it without a message.
+// - false with `error` set: the file could not be read; `error` holds the path and the system's
+//   error text, for the user.
+// `program` is changed only on true.
+bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
+                     std::string& error);
+
+// Writes `program` to `path` atomically: a temporary file in the same directory is written,
+// flushed and renamed over the target, so a failed save leaves an existing file as it was.
+// A target the user may not write is refused like a plain overwrite would be. On false `error`
+// holds the path and the system's error text.
+bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
+                     std::string& error);
+
+// `path` with `extension` (".tvp") added when its file name has none, as the save dialog does.
+std::string WithDefaultExtension(std::string_view path, std::string_view extension);
+
+// Window titles: after a save or a load, and after "Alles löschen".
+std::string TitleForFile(std::string_view path);
+inline constexpr std::string_view kTitleNoName = "Trovela - OhneName";
+
+} // namespace editor

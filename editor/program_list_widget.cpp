@@ -1,0 +1,26 @@
+#include "program_list_widget.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+namespace editor {
+
+ProgramListWidget::ProgramListWidget(QWidget* parent) : QListWidget(parent) {
+    setObjectName("ListBox1p");
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void ProgramListWidget::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) pressed_ = event->key();
+    QListWidget::keyPressEvent(event);
+}
+
+void ProgramListWidget::keyReleaseEvent(QKeyEvent* event) {
+    QListWidget::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || event->key() != pressed_) return;
+    pressed_ = 0;
+    emit KeyUp(event->key());
+}
+
+} // namespace editor

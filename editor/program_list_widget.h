@@ -1,0 +1,25 @@
+#pragma once
+// The program list ListBox1p: fixed-pitch, multiple selection, and key releases reported.
+#include <QListWidget>
+
+namespace editor {
+
+class ProgramListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ProgramListWidget(QWidget* parent = nullptr);
+
+signals:
+    // A key released whose press reached the list. A press taken by a menu shortcut (F5 of
+    // "START/STOP") thus does not act a second time on its release, and a held key acts once.
+    void KeyUp(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    int pressed_ = 0;
+};
+
+} // namespace editor

@@ -1,0 +1,84 @@
+#pragma once
+// The "&Programm" page: the program list over the statement pages and the run page, with the
+// popup menu and the program main menu. Every edit goes through the plain functions over
+// ProgramLists; this class reads the pickers, calls them and shows the result.
+#include "editor/builder_page.h"
+#include "editor/program_lists.h"
+#include "editor/run_page.h"
+
+#include <QMenu>
+#include <QTabWidget>
+#include <initializer_list>
+#include <vector>
+
+namespace editor {
+
+class ProgramListWidget;
+
+class ProgramPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgramPage(QWidget* parent = nullptr);
+
+    // The program text the interpreter reads (ListBox1real). Edits made while a program runs
+    // change it between steps; nothing adjusts the interpreter's line position.
+    const std::vector<std::string>& ProgramText() const { return lists_.real; }
+
+    ProgramListWidget* ListBox1p;
+    QTabWidget* PageControl2;
+    QTabWidget* PageControl3; // conditions of "Wiederhole ... Bis"
+    QTabWidget* PageControl4; // conditions of "Wenn ... Dann"
+    RunPage* TabSheetRUN;
+    QMenu* PopupMenu1;
+    QMenu* MenuItem2;       // "Programm-&Menü" for the window's MainMenu1; hidden until "Men&ü"
+    QAction* MenuErweitert; // invisible item "Erweitert" (Ctrl+Shift+X), handled by the I/O panel
+
+    // The loader for a dropped file and the command-line argument. True: the program was
+    // replaced, line 0 is current, the title was sent; the caller shows this page. False: a
+    // file that is no program changed nothing; an unreadable one was reported.
+    bool LoadProgramFile(const QString& path);
+
+    void Button1pClick();
+    void ListBox1pKeyUp(int key);
+    void ListBox1pDblClick();
+    void MenuSpeichernClick();
+    void MenuLadenClick();
+    void MenuClearClick();
+    void MenuItemRUNClick();
+    void CheckBoxMenuChange();
+    void DeleteLinesClick();
+
+signals:
+    void TitleChanged(const QString& title);
+    // The program text was replaced: the interpreter's ProgramCounter and MarkedLine go to 0.
+    void ProgramReplaced();
+    // ButtonRUNClick: the button, F5 in the list and both "START/STOP" items.
+    void StartStopRequested();
+
+private:
+    void BuildPages();
+    void BuildMenus();
+    struct MenuEntry {
+        const char* caption; // nullptr: a separator
+        const char* keys = nullptr;
+        void (ProgramPage::*handler)() = nullptr;
+    };
+    void AddItems(QMenu* menu, std::initializer_list<MenuEntry> entries);
+    QTabWidget* BuildConditionPages(const std::vector<PageSpec>& specs,
+                                    std::vector<BuilderPage>& built);
+    void ConnectBuilder(const BuilderPage& built);
+    void ReplaceProgram(std::vector<std::string> program, int current);
+    void ReportError(const std::string& error);
+    // The widget holds selection and current line (the interpreter marks lines in it too): read
+    // them before every edit, show the lists after it.
+    void ReadSelection();
+    void ShowLists();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    ProgramLists lists_;
+    std::vector<BuilderPage> statementPages_;
+    std::vector<BuilderPage> loopPages_;
+    std::vector<BuilderPage> ifPages_;
+};
+
+} // namespace editor

@@ -1,0 +1,48 @@
+#include "run_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace editor {
+
+RunPage::RunPage(QWidget* parent)
+    : QWidget(parent), ButtonRUN(new QPushButton(QStringLiteral("&Start"), this)),
+      Slider1(new QSlider(Qt::Vertical, this)),
+      CheckBox2p(new QCheckBox(QStringLiteral("Markier&t"), this)),
+      CheckBoxMenu(new QCheckBox(QStringLiteral("Men&ü"), this)), Memo1p(new QPlainTextEdit(this)) {
+    setObjectName("TabSheetRUN");
+    ButtonRUN->setObjectName("ButtonRUN");
+    Slider1->setObjectName("Slider1");
+    CheckBox2p->setObjectName("CheckBox2p");
+    CheckBoxMenu->setObjectName("CheckBoxMenu");
+    Memo1p->setObjectName("Memo1p");
+
+    Slider1->setRange(0, 7);
+    Slider1->setValue(5);
+    Slider1->setPageStep(1);
+    Slider1->setTickPosition(QSlider::TicksRight);
+    Slider1->setTickInterval(1);
+    Slider1->setInvertedAppearance(true); // position 0, the fastest, at the top
+    CheckBox2p->setChecked(true);
+    Memo1p->setReadOnly(true);
+    Memo1p->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* left = new QWidget(this);
+    left->setFixedWidth(136);
+    auto* controls = new QVBoxLayout(left);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->addWidget(ButtonRUN);
+    auto* sliderRow = new QHBoxLayout;
+    sliderRow->addWidget(new QLabel(QStringLiteral("Delay"), left));
+    sliderRow->addWidget(Slider1);
+    controls->addLayout(sliderRow, 1);
+    controls->addWidget(CheckBox2p);
+    controls->addWidget(CheckBoxMenu);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(Memo1p, 1);
+}
+
+} // namespace editor

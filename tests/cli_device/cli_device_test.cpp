@@ -1,0 +1,150 @@
+// trovela --list-ports and --connect as a user runs them.
+#include "../device/scratch_directory.h"
+#include "pty_peer/pty_peer.h"
+
+#include "device/port_discovery.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CliDeviceTest : public testing::Test {
+protected:
+    CliDeviceTest() : dir(fs::temp_directory_path() / ("trovela-cli-" + std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~CliDeviceTest() override { fs::remove_all(dir); }
+
+    // Runs trovela with args in the scratch directory, which may hold a trovela.ini.
+    Outcome Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), TROVELA_EXECUTABLE);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outPath = (dir / "stdout").string();
+        const std::string errPath = (dir / "stderr").string();
+        const std::string cwd = dir.string();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            // Only async-signal-safe calls between fork and exec: the peer thread runs.
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+            dup2(out, 1);
+            dup2(err, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        Outcome outcome;
+        int status = 0;
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+            outcome.exitCode = WEXITSTATUS(status);
+        outcome.out = Slurp(outPath);
+        outcome.err = Slurp(errPath);
+        return outcome;
+    }
+
+    void WriteIni(const std::string& text) const { std::ofstream(dir / "trovela.ini") << text; }
+
+    ScratchDirectory scratch{"cli"};
+    const fs::path dir = scratch.Path();
+    pty_peer::PtyPeer peer;
+};
+
+TEST_F(CliDeviceTest, ListPortsPrintsOneNameALine) {
+    const Outcome outcome = Run({"--list-ports"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    std::string expected;
+    for (const std::string& name : device::ParseCommaText(device::ListSerialPorts()))
+        expected += name + "\n";
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(CliDeviceTest, ConnectReportsTheInterface) {
+    peer.Answer(211, {0});
+    peer.Answer(13, {3});
+    const Outcome outcome = Run({"--connect", peer.PortName()});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
+                               " verhält sich wie ein Arduino mit Quintrel-Script\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(CliDeviceTest, ConnectWithoutHardwareFails) {
+    const Outcome outcome = Run({"--connect", peer.PortName()});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte.\n");
+}
+
+TEST_F(CliDeviceTest, CtrlShowsTheLineAndConnectsAt19200TwoStopBits) {
+    peer.AnswerOnlyAt(pty_peer::LineSettings{19200, 8, 2, false});
+    peer.Answer(211, {0});
+    peer.Answer(1, {10});
+    const Outcome outcome = Run({"--connect", peer.PortName(), "--ctrl"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, peer.PortName() + ":19200,8,N,2\n");
+    EXPECT_EQ(outcome.out,
+              " Hardware an " + peer.PortName() + " verhält sich wie ein SIOS-Interface\n");
+}
+
+// The first attempt uses the settings file of the working directory, as the window does.
+TEST_F(CliDeviceTest, ConnectReadsTheSettingsFile) {
+    WriteIni("[Hard]\nbaudrate=19200\ndin=100\n");
+    peer.AnswerOnlyAt(pty_peer::LineSettings{19200, 8, 1, false});
+    peer.Answer(100, {0});
+    peer.Answer(13, {2});
+    const Outcome outcome = Run({"--connect", peer.PortName()});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
+                               " verhält sich wie ein DigiSpark mit Quintrel-Script\n");
+    EXPECT_EQ(peer.Received().front(), 100);
+}
+
+TEST_F(CliDeviceTest, MissingPortGivesNoConnection) {
+    const Outcome outcome = Run({"--connect", "ttyDoesNotExist7"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, " Keine Verbindung.\n");
+}
+
+TEST_F(CliDeviceTest, WrongArgumentsAreAUsageError) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--connect"},
+        {"--connect", "--ctrl"},
+        {"--connect", "a", "b"},
+        {"--connect", "a", "--fast"},
+        {"--list-ports", "extra"},
+    };
+    for (const auto& call : calls) {
+        const Outcome outcome = Run(call);
+        EXPECT_EQ(outcome.exitCode, 2) << call.back();
+        EXPECT_EQ(outcome.out, "") << call.back();
+        EXPECT_NE(outcome.err.find("Aufruf: trovela"), std::string::npos) << call.back();
+    }
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "controls/diagramm.h"
+#include "diagram_fixture.h"
+#include "image_probe.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Diagramm : public testing::Test, public DiagramFixture {};
+
+TEST_F(Diagramm, StartsWithTheDocumentedDefaults) {
+    TDiagramm d;
+    EXPECT_EQ(d.size(), QSize(300, 200));
+    EXPECT_EQ(d.Color(), d.palette().color(QPalette::Base));
+    EXPECT_EQ(d.ColorGrid(), QColor(128, 128, 128));
+    EXPECT_EQ(d.ColorText(), QColor(128, 128, 128));
+    EXPECT_EQ(d.ColorPoint(), QColor(0, 128, 0));
+    EXPECT_EQ(d.ColorLine(), QColor(255, 0, 0));
+    EXPECT_FALSE(d.Sample());
+    EXPECT_EQ(d.CaptionX(), "X");
+    EXPECT_EQ(d.CaptionY(), "Y");
+    EXPECT_EQ(d.Caption(), "Titel");
+    EXPECT_EQ(d.Xmin(), 0);
+    EXPECT_EQ(d.Xmax(), 100);
+    EXPECT_EQ(d.Xdiv(), 0);
+    EXPECT_EQ(d.Ymin(), 0);
+    EXPECT_EQ(d.Ymax(), 100);
+    EXPECT_EQ(d.Ydiv(), 0);
+    EXPECT_EQ(d.BorderLeft(), 50);
+    EXPECT_EQ(d.BorderRight(), 30);
+    EXPECT_EQ(d.BorderTop(), 30);
+    EXPECT_EQ(d.BorderBottom(), 50);
+    EXPECT_EQ(d.Typ(), TDiaType::XLinYLin);
+    EXPECT_EQ(d.Marker(), TMarkerOptions{mtRaute});
+    EXPECT_EQ(d.MarkerGroesse(), 3);
+}
+
+TEST_F(Diagramm, MapsEveryPointToTheCornerBeforeTheFirstPaint) {
+    EXPECT_EQ(diagram.XToPixel(50), 0);
+    EXPECT_EQ(diagram.YToPixel(50), 0);
+    diagram.SetTyp(TDiaType::XLogYLog);
+    EXPECT_EQ(diagram.XToPixel(50), 0);
+    EXPECT_EQ(diagram.YToPixel(50), 0);
+}
+
+TEST_F(Diagramm, LinearMapsUseThePlotAreaOfTheLastPaintWithoutClipping) {
+    diagram.Repaint();
+    EXPECT_EQ(diagram.XToPixel(0), 50);
+    EXPECT_EQ(diagram.XToPixel(100), 270);
+    EXPECT_EQ(diagram.XToPixel(50), 160);
+    EXPECT_EQ(diagram.XToPixel(200), 490);
+    EXPECT_EQ(diagram.YToPixel(0), 150);
+    EXPECT_EQ(diagram.YToPixel(100), 30);
+    EXPECT_EQ(diagram.YToPixel(25), 120);
+    EXPECT_EQ(diagram.YToPixel(-50), 210);
+    // New ranges reach the maps with the next paint only.
+    diagram.SetXmax(200);
+    EXPECT_EQ(diagram.XToPixel(100), 270);
+    diagram.Repaint();
+    EXPECT_EQ(diagram.XToPixel(100), 160);
+}
+
+TEST_F(Diagramm, LogarithmicMapsMeasureInDecades) {
+    diagram.SetTyp(TDiaType::XLogYLog);
+    diagram.SetXmin(1);
+    diagram.SetXmax(1000);
+    diagram.SetYmin(1);
+    diagram.SetYmax(100);
+    diagram.Repaint();
+    EXPECT_EQ(diagram.XToPixel(1), 50);
+    EXPECT_EQ(diagram.XToPixel(10), 50 + 73); // a third of 220
+    EXPECT_EQ(diagram.XToPixel(1000), 270);
+    EXPECT_EQ(diagram.YToPixel(10), 90);
+    EXPECT_EQ(diagram.YToPixel(100), 30);
+    // Only one axis logarithmic; the other maps linearly.
+    diagram.SetTyp(TDiaType::XLinYLog);
+    diagram.SetXmin(0);
+    diagram.SetXmax(100);
+    diagram.Repaint();
+    EXPECT_EQ(diagram.XToPixel(50), 160);
+    EXPECT_EQ(diagram.YToPixel(10), 90);
+    // A value the logarithm cannot place stays far outside instead of overflowing.
+    EXPECT_GT(diagram.YToPixel(0), 100000);
+    EXPECT_LT(diagram.YToPixel(0), 2000000);
+    EXPECT_GT(diagram.YToPixel(-1), 100000);
+}
+
+TEST_F(Diagramm, DrawsGridLinesAtTheStepsAndNumbersBelow) {
+    diagram.SetXmax(10);
+    diagram.Repaint();
+    const QImage& image = diagram.Image();
+    for (int k = 0; k <= 10; ++k) {
+        const int x = diagram.XToPixel(k);
+        EXPECT_EQ(At(image, x, 96), kGrid) << "line at " << k;
+        if (k < 10) {
+            EXPECT_EQ(At(image, x + 11, 96), kBackground) << "between " << k;
+        }
+    }
+    EXPECT_TRUE(HasColor(image, QRect(40, 154, 240, 14), kText)); // X numbers
+    EXPECT_TRUE(HasColor(image, QRect(0, 24, 50, 132), kText));   // Y numbers
+}
+
+TEST_F(Diagramm, InvalidRangesDrawOnlyTheBackgroundButStillFireOnPainted) {
+    diagram.Repaint();
+    const int before = painted;
+    diagram.SetXmin(50);
+    diagram.SetXmax(50);
+    diagram.Repaint();
+    EXPECT_EQ(painted, before + 1);
+    EXPECT_EQ(sender, &diagram);
+    const QImage& image = diagram.Image();
+    EXPECT_FALSE(HasInk(image, image.rect(), kBackground));
+    // The effective ranges of the last valid paint stay.
+    EXPECT_EQ(diagram.XToPixel(100), 270);
+    // The owner still draws with them.
+    diagram.OnPainted = [](TDiagramm* d) { d->DrawLine(0, 0, 100, 100); };
+    diagram.Repaint();
+    EXPECT_EQ(At(diagram.Image(), 160, 90), diagram.ColorLine());
+}
+
+TEST_F(Diagramm, LogYShowsItsCaptionAsVerticalText) {
+    diagram.SetTyp(TDiaType::XLinYLog);
+    diagram.SetYmin(1);
+    diagram.SetCaptionY("Spannung");
+    diagram.Repaint();
+    const QImage& image = diagram.Image();
+    // Left of the numbers at L - 4 and centred on the plot's middle (y 90): taller than wide.
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 40; ++x)
+            if (At(image, x, y) != kBackground) {
+                ink |= QRect(x, y, 1, 1);
+            }
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 2 * ink.width());
+    EXPECT_NEAR(ink.center().y(), 90, 3);
+}
+
+TEST_F(Diagramm, SampleDrawsALineAcrossTheRangesWithMarkers) {
+    diagram.SetSample(true);
+    diagram.Repaint();
+    const QImage& image = diagram.Image();
+    EXPECT_EQ(At(image, 160, 90), diagram.ColorLine());
+    EXPECT_EQ(At(image, 50, 150 - 3), diagram.ColorPoint()); // top of the diamond at (0, 0)
+    EXPECT_EQ(At(image, 270 + 3, 30), diagram.ColorPoint()); // right corner at (100, 100)
+}
+
+struct SetterCase {
+    const char* name;
+    std::function<void(TDiagramm&)> same;
+    std::function<void(TDiagramm&)> changed;
+    bool paints;
+};
+
+TEST_F(Diagramm, SettersQueueAPaintForNewValuesExceptThePenProperties) {
+    const SetterCase cases[] = {
+        {"Color", [](TDiagramm& d) { d.SetColor(d.Color()); },
+         [](TDiagramm& d) { d.SetColor(Qt::yellow); }, true},
+        {"ColorGrid", [](TDiagramm& d) { d.SetColorGrid(d.ColorGrid()); },
+         [](TDiagramm& d) { d.SetColorGrid(Qt::yellow); }, true},
+        {"ColorText", [](TDiagramm& d) { d.SetColorText(d.ColorText()); },
+         [](TDiagramm& d) { d.SetColorText(Qt::yellow); }, true},
+        {"Sample", [](TDiagramm& d) { d.SetSample(false); },
+         [](TDiagramm& d) { d.SetSample(true); }, true},
+        {"CaptionX", [](TDiagramm& d) { d.SetCaptionX("X"); },
+         [](TDiagramm& d) { d.SetCaptionX("s"); }, true},
+        {"CaptionY", [](TDiagramm& d) { d.SetCaptionY("Y"); },
+         [](TDiagramm& d) { d.SetCaptionY("V"); }, true},
+        {"Caption", [](TDiagramm& d) { d.SetCaption("Titel"); },
+         [](TDiagramm& d) { d.SetCaption("TY"); }, true},
+        {"Xmin", [](TDiagramm& d) { d.SetXmin(0); }, [](TDiagramm& d) { d.SetXmin(-5); }, true},
+        {"Xmax", [](TDiagramm& d) { d.SetXmax(100); }, [](TDiagramm& d) { d.SetXmax(5); }, true},
+        {"Xdiv", [](TDiagramm& d) { d.SetXdiv(0); }, [](TDiagramm& d) { d.SetXdiv(0.5); }, true},
+        {"Ymin", [](TDiagramm& d) { d.SetYmin(0); }, [](TDiagramm& d) { d.SetYmin(-5); }, true},
+        {"Ymax", [](TDiagramm& d) { d.SetYmax(100); }, [](TDiagramm& d) { d.SetYmax(5); }, true},
+        {"Ydiv", [](TDiagramm& d) { d.SetYdiv(0); }, [](TDiagramm& d) { d.SetYdiv(1); }, true},
+        {"BorderLeft", [](TDiagramm& d) { d.SetBorderLeft(50); },
+         [](TDiagramm& d) { d.SetBorderLeft(40); }, true},
+        {"BorderRight", [](TDiagramm& d) { d.SetBorderRight(30); },
+         [](TDiagramm& d) { d.SetBorderRight(40); }, true},
+        {"BorderTop", [](TDiagramm& d) { d.SetBorderTop(30); },
+         [](TDiagramm& d) { d.SetBorderTop(40); }, true},
+        {"BorderBottom", [](TDiagramm& d) { d.SetBorderBottom(50); },
+         [](TDiagramm& d) { d.SetBorderBottom(40); }, true},
+        {"Typ", [](TDiagramm& d) { d.SetTyp(TDiaType::XLinYLin); },
+         [](TDiagramm& d) { d.SetTyp(TDiaType::XLinYLog); }, true},
+        {"Marker", [](TDiagramm& d) { d.SetMarker({mtRaute}); },
+         [](TDiagramm& d) {
+             d.SetMarker({mtKreuz, mtKreis});
+         },
+         true},
+        {"ColorPoint", [](TDiagramm& d) { d.SetColorPoint(d.ColorPoint()); },
+         [](TDiagramm& d) { d.SetColorPoint(Qt::blue); }, false},
+        {"ColorLine", [](TDiagramm& d) { d.SetColorLine(d.ColorLine()); },
+         [](TDiagramm& d) { d.SetColorLine(Qt::blue); }, false},
+        {"MarkerGroesse", [](TDiagramm& d) { d.SetMarkerGroesse(3); },
+         [](TDiagramm& d) { d.SetMarkerGroesse(6); }, false},
+    };
+    for (const SetterCase& c : cases) {
+        DiagramFixture f;
+        ASSERT_TRUE(f.Show());
+        const int shown = f.painted;
+        EXPECT_GE(shown, 1) << "showing paints";
+        c.same(f.diagram);
+        f.Settle();
+        EXPECT_EQ(f.painted, shown) << c.name << ": equal value";
+        c.changed(f.diagram);
+        EXPECT_EQ(f.painted, shown) << c.name << ": queued, not painted at once";
+        f.Settle();
+        EXPECT_EQ(f.painted, shown + (c.paints ? 1 : 0)) << c.name << ": new value";
+    }
+}
+
+TEST_F(Diagramm, MarkerGroesseIgnoresNegativeValues) {
+    diagram.SetMarkerGroesse(-1);
+    EXPECT_EQ(diagram.MarkerGroesse(), 3);
+    diagram.SetMarkerGroesse(0);
+    EXPECT_EQ(diagram.MarkerGroesse(), 0);
+}
+
+TEST_F(Diagramm, ANewColorLineOnlyColoursTheNextLine) {
+    ASSERT_TRUE(Show());
+    diagram.DrawLine(0, 10, 100, 10);
+    diagram.SetColorLine(QColor(0, 160, 0));
+    diagram.DrawLine(0, 60, 100, 60);
+    const int shown = painted;
+    Settle();
+    EXPECT_EQ(painted, shown);
+    const QImage screen = Grab(diagram);
+    EXPECT_EQ(At(screen, 160, diagram.YToPixel(10)), QColor(255, 0, 0));
+    EXPECT_EQ(At(screen, 160, diagram.YToPixel(60)), QColor(0, 160, 0));
+}
+
+// Lines drawn between paints land in the backing image and reach the screen without a paint,
+// so OnPainted (the owner's full redraw) does not run for each new segment.
+TEST_F(Diagramm, LinesBetweenPaintsAreShownWithoutRepainting) {
+    ASSERT_TRUE(Show());
+    const int shown = painted;
+    diagram.DrawLine(0, 0, 100, 100);
+    Settle();
+    const QImage screen = Grab(diagram);
+    EXPECT_EQ(painted, shown);
+    EXPECT_EQ(At(screen, 171, 84), diagram.ColorLine()); // (55, 55), off the grid lines
+    EXPECT_EQ(screen, diagram.Image());
+    // A paint rebuilds the image: what the owner drew is gone unless OnPainted draws it again.
+    diagram.Invalidate();
+    Settle();
+    EXPECT_EQ(painted, shown + 1);
+    EXPECT_EQ(At(diagram.Image(), 171, 84), kBackground);
+}
+
+TEST_F(Diagramm, AResizeIsAPaintWithTheNewPlotArea) {
+    ASSERT_TRUE(Show());
+    const int shown = painted;
+    diagram.resize(400, 300);
+    Settle();
+    EXPECT_EQ(painted, shown + 1);
+    EXPECT_EQ(diagram.Image().size(), QSize(400, 300));
+    EXPECT_EQ(diagram.XToPixel(100), 370);
+    EXPECT_EQ(diagram.YToPixel(0), 250);
+}
+
+TEST_F(Diagramm, PenWidthIsTwoAfterALineAndOneAfterAPaint) {
+    diagram.Repaint();
+    EXPECT_EQ(diagram.PenWidth(), 1);
+    diagram.DrawLine(0, 0, 1, 1);
+    EXPECT_EQ(diagram.PenWidth(), 2);
+    diagram.DrawMarker(50, 50);
+    EXPECT_EQ(diagram.PenWidth(), 2);
+    diagram.Repaint();
+    EXPECT_EQ(diagram.PenWidth(), 1);
+}
+
+TEST_F(Diagramm, ARepaintAskedForInsideOnPaintedIsQueued) {
+    ASSERT_TRUE(Show());
+    int calls = 0;
+    diagram.OnPainted = [&](TDiagramm* d) {
+        if (++calls == 1) d->Repaint();
+    };
+    diagram.Repaint();
+    EXPECT_EQ(calls, 1);
+    Settle();
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace

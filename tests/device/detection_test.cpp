@@ -1,0 +1,221 @@
+// Identifying the interface and the connect procedure, against a pseudo-terminal peer.
+#include "device_reset.h"
+#include "pty_peer/pty_peer.h"
+
+#include "device/detection.h"
+#include "device/facade.h"
+#include "device/serial_port.h"
+#include "device/settings.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using pty_peer::LineSettings;
+
+class DetectionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDevice();
+        device::SetMillisecondClock([] { return 0u; });
+        ASSERT_FALSE(peer.PortName().empty());
+    }
+    void TearDown() override { ResetDevice(); }
+
+    std::string Port() const { return peer.PortName(); }
+
+    pty_peer::PtyPeer peer;
+};
+
+TEST_F(DetectionTest, IdentificationAnswers) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint8_t> sketch;    // answer to 13
+        std::optional<std::uint8_t> interface; // answer to 1
+        const char* expected;
+        std::uint8_t adc1, adc2;
+        bool asksInterface;
+    } cases[] = {
+        {"Arduino sketch", 3, 205, "Arduino mit Quintrel-Script", 1, 2, false},
+        {"DigiSpark, silent", 2, std::nullopt, "DigiSpark mit Quintrel-Script", 1, 2, true},
+        {"SIOS", 2, 10, "SIOS-Interface", 48, 49, true},
+        {"SIOS, no sketch answer", std::nullopt, 10, "SIOS-Interface", 48, 49, true},
+        {"Quintrel", 0, 205, "Quintrel", 60, 58, true},
+        {"Quintrel, no sketch answer", std::nullopt, 200, "Quintrel", 60, 58, true},
+        {"Quintrel upper bound", 7, 209, "Quintrel", 60, 58, true},
+        {"C-Control", std::nullopt, 20, "C-Control", 1, 2, true},
+        {"unknown 15", 0, 15, "Arduino mit Quintrel-Script", 1, 2, true},
+        {"unknown 210", std::nullopt, 210, "Arduino mit Quintrel-Script", 1, 2, true},
+        {"DigiSpark, unknown 210", 2, 210, "DigiSpark mit Quintrel-Script", 1, 2, true},
+        {"silent", std::nullopt, std::nullopt, "Arduino mit Quintrel-Script", 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        ResetDevice();
+        // Odd analog commands, to see whether detection replaces them.
+        device::CurrentSettings().adc1 = 1;
+        device::CurrentSettings().adc2 = 2;
+        pty_peer::PtyPeer board;
+        board.Answer(211, {0});
+        if (c.sketch) board.Answer(13, {*c.sketch});
+        if (c.interface) board.Answer(1, {*c.interface});
+        ASSERT_GT(device::OpenPort(board.PortName()), 0);
+        ASSERT_GE(device::ReadInputs(), 0);
+
+        EXPECT_EQ(device::DetectInterface(), c.expected) << c.name;
+        EXPECT_EQ(device::CurrentSettings().adc1, c.adc1) << c.name;
+        EXPECT_EQ(device::CurrentSettings().adc2, c.adc2) << c.name;
+        const Bytes asked = board.Received();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 1) == 1, c.asksInterface) << c.name;
+        // Unanswered identification bytes are no reason to give up the interface.
+        EXPECT_TRUE(device::IsConnected()) << c.name;
+    }
+}
+
+TEST_F(DetectionTest, WithoutConnectionItIsTheSimulation) {
+    EXPECT_EQ(device::DetectInterface(), "Simulation");
+    peer.Answer(211, {0});
+    ASSERT_GT(device::OpenPort(Port()), 0); // open but not connected
+    EXPECT_EQ(device::DetectInterface(), "Simulation");
+    EXPECT_TRUE(peer.Received().empty());
+}
+
+TEST_F(DetectionTest, InterfaceLostBeforeIdentification) {
+    peer.Answer(211, {0});
+    ASSERT_GT(device::OpenPort(Port()), 0);
+    ASSERT_GE(device::ReadInputs(), 0);
+    peer.SetAnswering(false);
+    EXPECT_EQ(device::DetectInterface(), "Simulation");
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+class ConnectTest : public DetectionTest {
+protected:
+    device::ConnectResult Connect(bool ctrl = false) {
+        return device::ConnectProcedure(Port(), ctrl,
+                                        [this](const std::string& text) { shown.push_back(text); });
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(ConnectTest, ArduinoIsRecognised) {
+    peer.Answer(211, {0x12});
+    peer.Answer(13, {3});
+    const auto result = Connect();
+    EXPECT_TRUE(result.connected);
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
+    EXPECT_TRUE(device::IsConnected());
+    EXPECT_GT(device::PortReady(), 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 13}));
+}
+
+TEST_F(ConnectTest, NothingAnsweringIsReportedAndClosed) {
+    const auto result = Connect();
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(result.message, " Hardware an " + Port() + " nicht erkannt, nur Simulationswerte.");
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211})); // one query per attempt
+    EXPECT_EQ(peer.Line(), (LineSettings{9600, 8, 1, false}));
+}
+
+TEST_F(ConnectTest, MissingPortGivesNoConnection) {
+    const auto result = device::ConnectProcedure("ttyDoesNotExist7", false, nullptr);
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(result.message, " Keine Verbindung.");
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+TEST_F(ConnectTest, EmptyPortNameGivesNoConnection) {
+    const auto result = device::ConnectProcedure("", false, nullptr);
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+// With Ctrl the first attempt runs at 19200 8N2; a real interface at that setting answers it.
+TEST_F(ConnectTest, CtrlConnectsAt19200TwoStopBits) {
+    peer.AnswerOnlyAt(LineSettings{19200, 8, 2, false});
+    peer.Answer(211, {0});
+    peer.Answer(1, {205});
+    const auto result = Connect(true);
+    EXPECT_EQ(shown, (std::vector<std::string>{Port() + ":19200,8,N,2"}));
+    EXPECT_TRUE(result.connected);
+    EXPECT_EQ(result.message, " Hardware an " + Port() + " verhält sich wie ein Quintrel");
+    EXPECT_EQ(device::CurrentSettings().adc1, 60);
+}
+
+TEST_F(ConnectTest, CtrlWithoutHardware) {
+    const auto result = Connect(true);
+    EXPECT_EQ(shown, (std::vector<std::string>{Port() + ":19200,8,N,2"}));
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(result.message, " Hardware an " + Port() + " nicht erkannt, nur Simulationswerte.");
+    EXPECT_EQ(peer.Line(), (LineSettings{9600, 8, 1, false})); // the second attempt
+}
+
+// A Pi Pico answers only once DTR is up, which the second attempt raises at 9600 8N1. A
+// pseudo-terminal has no DTR, so here the board answers only at the second attempt's line
+// setting, which differs from the first attempt's (19200 from the settings); the attempt
+// itself, and its message, is what is checked.
+TEST_F(ConnectTest, SecondAttemptFindsThePiPico) {
+    device::CurrentSettings().baudrate = 19200;
+    peer.AnswerOnlyAt(LineSettings{9600, 8, 1, false});
+    peer.Answer(211, {0});
+    peer.Answer(13, {3}); // would be asked if the first attempt had connected
+    const auto result = Connect();
+    EXPECT_TRUE(result.connected);
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Pi Pico RP2040 als Quintrel!");
+    EXPECT_TRUE(device::IsConnected());
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211})); // no identification on the second attempt
+}
+
+TEST_F(ConnectTest, UnsupportedBaudRateOpensAt9600) {
+    device::CurrentSettings().baudrate = 12345;
+    peer.AnswerOnlyAt(LineSettings{9600, 8, 1, false});
+    peer.Answer(211, {0});
+    peer.Answer(13, {3});
+    const auto result = Connect();
+    // Found by the first attempt, so identified as the sketch, not as the Pi Pico.
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
+}
+
+// The adapter is pulled while the first query waits: the second attempt finds no port.
+TEST_F(ConnectTest, PortVanishingDuringTheFirstAttempt) {
+    peer.VanishOn(211);
+    const auto result = Connect();
+    EXPECT_TRUE(peer.Vanished());
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(result.message, " Keine Verbindung.");
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+TEST_F(ConnectTest, PortVanishingDuringIdentification) {
+    peer.Answer(211, {0});
+    peer.VanishOn(13);
+    const auto result = Connect();
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
+    // The loss shows at the next query, which closes the port and simulates.
+    EXPECT_EQ(device::ReadInputs(), -1);
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+}
+
+TEST_F(ConnectTest, ReconnectingReplacesTheOpenPort) {
+    peer.Answer(211, {0});
+    peer.Answer(13, {3});
+    ASSERT_TRUE(Connect().connected);
+    pty_peer::PtyPeer other;
+    const auto result = device::ConnectProcedure(other.PortName(), false, nullptr);
+    EXPECT_FALSE(result.connected);
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_FALSE(device::IsConnected());
+}
+
+} // namespace

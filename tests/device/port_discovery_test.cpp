@@ -1,0 +1,128 @@
+// Port discovery on a temporary tree shaped like /sys/class/tty and /dev.
+#include "device_reset.h"
+#include "pty_peer/pty_peer.h"
+#include "scratch_directory.h"
+
+#include "device/port_discovery.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class PortDiscoveryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDevice();
+        fs::create_directories(tty());
+        fs::create_directories(root / "dev");
+        device::SetDeviceRoots(tty().string(), (root / "dev").string());
+    }
+    void TearDown() override { ResetDevice(); }
+
+    fs::path tty() const { return root / "sys/class/tty"; }
+
+    // A tty whose device entry links to a device bound to driver.
+    void AddPort(const std::string& name, const std::string& driver) {
+        const fs::path device = root / "devices" / name;
+        fs::create_directories(device);
+        fs::create_directories(root / "drivers" / driver);
+        fs::create_directory_symlink(root / "drivers" / driver, device / "driver");
+        fs::create_directories(tty() / name);
+        fs::create_directory_symlink(device, tty() / name / "device");
+    }
+
+    Names Listed() const { return device::ParseCommaText(device::ListSerialPorts()); }
+
+    ScratchDirectory scratch{"ports"};
+    const fs::path root = scratch.Path();
+};
+
+TEST_F(PortDiscoveryTest, RealPortsOnlyAndBluetoothLast) {
+    pty_peer::PtyPeer uart; // stands in for a present UART: opens, and is no serial8250 "unknown"
+    fs::create_directories(tty() / "tty0");    // virtual console: no device
+    fs::create_directories(tty() / "rfcomm0"); // Bluetooth link: no driver link
+    AddPort("ttyS0", "serial8250");            // registered, no device node
+    AddPort("ttyS1", "serial8250");            // present
+    fs::create_symlink("/dev/" + uart.PortName(), root / "dev/ttyS1");
+    AddPort("ttyUSB0", "ftdi_sio");
+    AddPort("ttyACM0", "cdc_acm");
+    fs::create_directories(tty() / "ttyAMA0/device/driver"); // device is no link: kept
+    fs::create_directories(tty() / "ttyGone");
+    fs::create_directory_symlink(root / "nowhere", tty() / "ttyGone/device"); // dangling
+    fs::create_directories(root / "devices/half");
+    fs::create_directory_symlink(root / "drivers/none", root / "devices/half/driver");
+    fs::create_directories(tty() / "ttyHalf");
+    fs::create_directory_symlink(root / "devices/half", tty() / "ttyHalf/device");
+
+    const Names names = Listed();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "rfcomm0");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end() - 1),
+              (std::set<std::string>{"ttyS1", "ttyUSB0", "ttyACM0", "ttyAMA0"}));
+    EXPECT_EQ(names.size(), 5u);
+}
+
+// The probe of a UART port must neither block nor touch what the port is set to.
+TEST_F(PortDiscoveryTest, UartProbeLeavesThePortSettingsAlone) {
+    pty_peer::PtyPeer uart;
+    termios settings = uart.Attributes();
+    settings.c_cflag |= HUPCL | CSTOPB;
+    cfsetospeed(&settings, B1200);
+    cfsetispeed(&settings, B1200);
+    ASSERT_TRUE(uart.SetAttributes(settings));
+    AddPort("ttyS0", "serial8250");
+    fs::create_symlink("/dev/" + uart.PortName(), root / "dev/ttyS0");
+
+    EXPECT_EQ(Listed(), (Names{"ttyS0"}));
+    const termios after = uart.Attributes();
+    EXPECT_EQ(after.c_cflag, settings.c_cflag);
+    EXPECT_EQ(after.c_iflag, settings.c_iflag);
+    EXPECT_EQ(after.c_lflag, settings.c_lflag);
+    EXPECT_TRUE(uart.Received().empty());
+}
+
+TEST_F(PortDiscoveryTest, NoTreeNoPorts) {
+    EXPECT_EQ(device::ListSerialPorts(), "");
+    device::SetDeviceRoots((root / "missing").string(), (root / "dev").string());
+    EXPECT_EQ(device::ListSerialPorts(), "");
+}
+
+TEST(PortListUpdate, OnlyTheCountDecides) {
+    struct Case {
+        const char* name;
+        Names shown, found, after;
+        bool replaced;
+        int select;
+    } cases[] = {
+        {"first port", {}, {"ttyUSB0"}, {"ttyUSB0"}, true, 0},
+        {"one more", {"ttyS0"}, {"ttyS0", "ttyUSB0"}, {"ttyS0", "ttyUSB0"}, true, 0},
+        {"exchanged", {"ttyUSB0"}, {"ttyACM0"}, {"ttyUSB0"}, false, -1},
+        {"unchanged", {"ttyS0", "rfcomm0"}, {"ttyS0", "rfcomm0"}, {"ttyS0", "rfcomm0"}, false, -1},
+        {"all gone", {"ttyUSB0"}, {}, {}, true, -1},
+        {"none", {}, {}, {}, false, -1},
+    };
+    for (const Case& c : cases) {
+        Names shown = c.shown;
+        const device::PortListUpdate update = device::UpdatePortList(shown, c.found);
+        EXPECT_EQ(shown, c.after) << c.name;
+        EXPECT_EQ(update.replaced, c.replaced) << c.name;
+        EXPECT_EQ(update.select, c.select) << c.name;
+    }
+}
+
+TEST(CommaText, QuotesWhatNeedsIt) {
+    const Names names = {"ttyUSB0", "a b", "x,y", "say \"hi\"", ""};
+    const std::string text = device::ToCommaText(names);
+    EXPECT_EQ(text, "ttyUSB0,\"a b\",\"x,y\",\"say \"\"hi\"\"\",\"\"");
+    EXPECT_EQ(device::ParseCommaText(text), names);
+    EXPECT_EQ(device::ParseCommaText(""), Names{});
+    EXPECT_EQ(device::ParseCommaText("ttyS0,rfcomm0"), (Names{"ttyS0", "rfcomm0"}));
+}
+
+} // namespace

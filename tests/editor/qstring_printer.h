@@ -1,0 +1,8 @@
+#pragma once
+// Lets test failures show QStrings as text.
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << text.toStdString();
+}
