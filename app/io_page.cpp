@@ -5,6 +5,8 @@
 #include "timer_enabled.h"
 #include "toggle_box.h"
 
+#include "controls/anal.h"
+#include "controls/diagramm.h"
 #include "device/detection.h"
 #include "device/facade.h"
 #include "device/i2c_bus.h"
@@ -35,6 +37,7 @@ double countsPerVolt = 51.0;
 
 constexpr int kPollInterval = 50;
 constexpr int kConnectedPollInterval = 100;
+const QColor kNeedleRed(255, 0, 0);
 const QColor kLampOn(255, 255, 0);
 const QColor kLampOff(128, 128, 128);
 
@@ -58,6 +61,10 @@ QString HexHint(int value) {
            QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QString Volts(double volts) {
+    return QLocale().toString(volts, 'f', 2);
+}
+
 QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -75,7 +82,9 @@ QFrame* NamedPanel(const char* name, QWidget* parent) {
 // A meter panel: the meter fills it with a small margin, as the meters are created later.
 QFrame* MeterPanel(const char* name, QWidget* parent) {
     QFrame* panel = NamedPanel(name, parent);
-    panel->setMinimumSize(190, 127);
+    // The meter's face is drawn for about 3:2; a taller panel would only grow its value band.
+    panel->setMinimumWidth(190);
+    panel->setFixedHeight(127);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(3, 3, 3, 3);
     return panel;
@@ -142,8 +151,7 @@ void IoPage::BuildMeterRow() {
     grid->addWidget(LabelE2, 0, 1);
     grid->addWidget(Panel1, 1, 0);
     grid->addWidget(Panel2, 1, 1);
-    // The meters take the height the window has to spare.
-    static_cast<QVBoxLayout*>(main->layout())->addLayout(grid, 1);
+    static_cast<QVBoxLayout*>(main->layout())->addLayout(grid);
 }
 
 void IoPage::BuildDigitalRow() {
@@ -206,7 +214,6 @@ void IoPage::BuildConnectionRow() {
     ListBoxCOM->setObjectName("ListBoxCOM");
     ListBoxCOM->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBoxCOM->setMinimumHeight(60);
-    ListBoxCOM->setMaximumHeight(110);
     Shape1 = new ShapeWidget(ShapeWidget::Form::Rectangle, 0, main);
     Shape1->setObjectName("Shape1");
     Shape1->SetBrushColor(GradientActiveCaption());
@@ -273,7 +280,7 @@ void IoPage::BuildConnectionRow() {
 
     auto* column = static_cast<QVBoxLayout*>(main->layout());
     column->addSpacing(8);
-    column->addLayout(row);
+    column->addLayout(row, 1);
     column->addLayout(i2c);
 }
 
@@ -347,6 +354,11 @@ void IoPage::Timer2Timer() {
     if (a < 0) NoHardClick();
     const int b = device::ReadAnalog(2);
     if (b < 0) NoHardClick();
+    Anal1->SetValue(a);
+    Anal2->SetValue(b);
+    const double countsPerVolt = CheckBox2->isChecked() ? 255 / 3.3 : 51.0;
+    Anal1->SetCaption(Volts(a / countsPerVolt));
+    Anal2->SetCaption(Volts(b / countsPerVolt));
 
     const int inputs = device::ReadInputs();
     if (inputs < 0) NoHardClick();
@@ -355,6 +367,7 @@ void IoPage::Timer2Timer() {
         lamp->SetBrushColor((inputs & lamp->Tag()) != 0 ? kLampOn : kLampOff);
     LabelIN->setToolTip(HexHint(inputs));
     if (ToggleBoxGet() != device::LastOutputs()) ToggleBoxSet();
+    Anal3->SetValue(device::LastAnalogOut());
 }
 
 void IoPage::Timer1Timer() {
@@ -442,6 +455,8 @@ void IoPage::ToggleBoxClick(ToggleBox* sender) {
 
 void IoPage::TrackBarDACChange() {
     const int position = TrackBarDAC->value();
+    Anal3->SetValue(position);
+    Anal3->SetCaption(Volts(position / CountsPerVolt()));
     device::WriteAnalog(static_cast<std::uint8_t>(position));
 }
 
@@ -462,10 +477,27 @@ void IoPage::ListBox1SelectionChange() {
     Button1->setEnabled(!ListBoxCOM->selectedItems().isEmpty());
 }
 
-void IoPage::CheckBoxNeedleChange() {}
+void IoPage::CheckBoxNeedleChange() {
+    const QColor needle = CheckBoxNeedle->isChecked() ? kNeedleRed : MenuText();
+    Anal1->SetNeedleColor(needle);
+    Anal2->SetNeedleColor(needle);
+}
 
 void IoPage::CheckBox2Change() {
-    SetCountsPerVolt(CheckBox2->isChecked() ? 255 / 3.3 : 51.0);
+    const bool threeVolt = CheckBox2->isChecked();
+    const double range = threeVolt ? 3.5 : 5.0;
+    for (TAnal* meter : {Anal1, Anal2}) {
+        meter->SetScale(threeVolt ? "0;;;1;;;2;;;3;3.3" : "0;1;2;3;4;5");
+        meter->SetMax(255);
+    }
+    ytDiagram->SetYmax(range);
+    ytDiagram->SetYdiv(threeVolt ? 0.5 : 0);
+    xyDiagram->SetYmax(range);
+    xyDiagram->SetXmax(range);
+    xyDiagram->SetYdiv(threeVolt ? 0.5 : 0);
+    xyDiagram->SetXdiv(0.5);
+    SetCountsPerVolt(threeVolt ? 255 / 3.3 : 51.0);
+    ytDiagram->Invalidate();
 }
 
 void IoPage::CheckBoxAUTOChange() {

@@ -8,6 +8,8 @@
 #include <vector>
 
 class QCheckBox;
+class TAnal;
+class TDiagramm;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -50,7 +52,14 @@ public:
     void CheckBoxX10Change();
     void AnalClick();
 
-    // The meters sit in these panels; the window creates them at start-up.
+    // Created by the window at start-up: the meters in Panel1..3, the diagrams of the time and
+    // XY recorders, whose ranges follow the voltage switch.
+    TAnal* Anal1 = nullptr;
+    TAnal* Anal2 = nullptr;
+    TAnal* Anal3 = nullptr;
+    TDiagramm* ytDiagram = nullptr;
+    TDiagramm* xyDiagram = nullptr;
+
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QFrame* Panel3 = nullptr;

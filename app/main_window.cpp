@@ -4,6 +4,8 @@
 #include "start_page.h"
 #include "timer_enabled.h"
 
+#include "controls/anal.h"
+#include "controls/diagramm.h"
 #include "device/lcd.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -43,6 +47,24 @@ QWidget* EmptyPage(const char* name, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(name);
     return page;
+}
+
+// A panel filling its page, for the control that FormCreate puts into it.
+QFrame* FillingPanel(const char* name, QWidget* page) {
+    auto* panel = new QFrame(page);
+    panel->setObjectName(name);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
+    pageLayout->addWidget(panel);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+// The control fills its panel; its own geometry only matters until the layout runs.
+void Fill(QWidget* panel, QWidget* control) {
+    control->setParent(panel);
+    panel->layout()->addWidget(control);
 }
 
 } // namespace
@@ -95,6 +117,9 @@ void TForm1::CreatePages() {
     TabSheet4 = EmptyPage("TabSheet4", PageControl1);
     TabSheet5 = EmptyPage("TabSheet5", PageControl1);
     TabSheet6 = EmptyPage("TabSheet6", PageControl1);
+    PanelYT = FillingPanel("PanelYT", TabSheet3);
+    PanelXY = FillingPanel("PanelXY", TabSheet4);
+    PanelDD = FillingPanel("PanelDD", TabSheet5);
     PageControl1->addTab(TabSheet1, "&Trovela");
     PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
     PageControl1->addTab(TabSheet3, "T&Y-Schreiber");
@@ -122,6 +147,8 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::FormCreate() {
+    CreateMeters();
+    CreateDiagrams();
     TabSheet2->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
                                       "\n"
                                       "sudo usermod -aG dialout <Benutzername>\n"
@@ -130,6 +157,68 @@ void TForm1::FormCreate() {
     defaultWidth_ = DefaultWidth();
     resize(defaultWidth_, height());
     device::LoadSettings();
+}
+
+void TForm1::CreateMeters() {
+    struct Meter {
+        QFrame* panel;
+        TAnal** field;
+        const char* name;
+        const char* caption;
+    };
+    const Meter meters[] = {
+        {TabSheet2->Panel1, &TabSheet2->Anal1, "Anal1", "A-Eingang"},
+        {TabSheet2->Panel2, &TabSheet2->Anal2, "Anal2", "B-Eingang"},
+        {TabSheet2->Panel3, &TabSheet2->Anal3, "Anal3", "A-Ausgang"},
+    };
+    for (const Meter& m : meters) {
+        auto* meter = new TAnal(this);
+        meter->setObjectName(m.name);
+        meter->setGeometry(4, 4, 182, 119);
+        Fill(m.panel, meter);
+        meter->OnClick = [this](TAnal*) { TabSheet2->AnalClick(); };
+        meter->SetCaption(m.caption);
+        meter->setFont(font());
+        meter->setCursor(Qt::PointingHandCursor);
+        *m.field = meter;
+    }
+}
+
+void TForm1::CreateDiagrams() {
+    ytDiagram = new TDiagramm(this);
+    ytDiagram->setObjectName("ytDiagram");
+    Fill(PanelYT, ytDiagram);
+    ytDiagram->SetYmax(5);
+    ytDiagram->SetYdiv(0);
+    ytDiagram->SetXmax(10);
+    ytDiagram->SetXdiv(0);
+    ytDiagram->SetCaptionX("s");
+    ytDiagram->SetCaptionY("V");
+    YTtimer->stop();
+
+    xyDiagram = new TDiagramm(this);
+    xyDiagram->setObjectName("xyDiagram");
+    Fill(PanelXY, xyDiagram);
+    xyDiagram->SetYmax(5);
+    xyDiagram->SetYdiv(0);
+    xyDiagram->SetXmax(5);
+    xyDiagram->SetXdiv(0);
+    xyDiagram->SetPenWidth(1);
+    xyDiagram->SetCaptionX("V");
+    xyDiagram->SetCaptionY("V");
+
+    ddDiagram = new TDiagramm(this);
+    ddDiagram->setObjectName("ddDiagram");
+    Fill(PanelDD, ddDiagram);
+    ddDiagram->SetYmax(8);
+    ddDiagram->SetYdiv(1);
+    ddDiagram->SetXmax(10);
+    ddDiagram->SetXdiv(0);
+    ddDiagram->SetCaptionX("s");
+    ddDiagram->SetCaptionY("Bit");
+
+    TabSheet2->ytDiagram = ytDiagram;
+    TabSheet2->xyDiagram = xyDiagram;
 }
 
 void TForm1::FormDestroy() {

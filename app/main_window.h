@@ -7,6 +7,9 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QFrame;
+class TAnal;
+class TDiagramm;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
@@ -35,6 +38,13 @@ public:
     QWidget* TabSheet5 = nullptr;
     QWidget* TabSheet6 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The recorders' diagrams, in the panels of their pages.
+    QFrame* PanelYT = nullptr;
+    QFrame* PanelXY = nullptr;
+    QFrame* PanelDD = nullptr;
+    TDiagramm* ytDiagram = nullptr;
+    TDiagramm* xyDiagram = nullptr;
+    TDiagramm* ddDiagram = nullptr;
     QMenu* MenuItem2 = nullptr;
     QAction* MenuItemX = nullptr;
 
@@ -60,6 +70,8 @@ private:
     void CreateTimers();
     void CreatePages();
     void CreateMenu();
+    void CreateMeters();
+    void CreateDiagrams();
     int DefaultWidth() const;
 
     QString programFile_;

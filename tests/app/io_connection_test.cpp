@@ -3,7 +3,9 @@
 #include "window_fixture.h"
 
 #include "app/shape_widget.h"
+#include "app/system_colors.h"
 #include "app/toggle_box.h"
+#include "controls/anal.h"
 #include "pty_peer/pty_peer.h"
 
 #include <QCheckBox>
@@ -68,6 +70,8 @@ TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
     EXPECT_EQ(Status(),
               " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
     EXPECT_TRUE(io->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Anal1->NeedleColor(), QColor(255, 0, 0));
+    EXPECT_EQ(io->Anal2->NeedleColor(), QColor(255, 0, 0));
     EXPECT_TRUE(form->Timer2->isActive());
     const std::vector<std::uint8_t> received = peer.Received();
     const std::vector<std::uint8_t> tail(received.end() - 4, received.end());
@@ -76,10 +80,13 @@ TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
     io->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 100);
     EXPECT_EQ(io->LabelIN->text(), "15");
+    EXPECT_EQ(io->Anal1->Value(), 100);
+    EXPECT_EQ(io->Anal2->Value(), 50);
 
     QTest::mouseClick(io->NoHard, Qt::LeftButton);
     EXPECT_FALSE(device::IsConnected());
     EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Anal1->NeedleColor(), app::MenuText());
     EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
     io->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 50);

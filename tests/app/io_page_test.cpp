@@ -5,6 +5,8 @@
 #include "app/shape_widget.h"
 #include "app/system_colors.h"
 #include "app/toggle_box.h"
+#include "controls/anal.h"
+#include "controls/diagramm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -44,6 +46,55 @@ TEST_F(WindowTest, LampsAndLabelInFollowTheSimulatedChannelA) {
         EXPECT_EQ(io->LabelIN->toolTip(), c.hint) << c.clock;
         ExpectLamps(io, c.inputs);
     }
+}
+
+QString Volts(double volts) {
+    return QLocale().toString(volts, 'f', 2);
+}
+
+TEST_F(WindowTest, MetersShowBothChannelsWithTheirVoltages) {
+    now = 2500;
+    const int b = device::SimulatedAnalog(2, now, 1.0);
+    io->Timer2Timer();
+    EXPECT_EQ(io->Anal1->Value(), 127);
+    EXPECT_EQ(io->Anal1->Caption(), Volts(2.49));
+    EXPECT_EQ(io->Anal2->Value(), b);
+    EXPECT_EQ(io->Anal2->Caption(), Volts(b / 51.0));
+}
+
+TEST_F(WindowTest, MeterClickSwitchesMetersAndDiagramsToThreeVoltsAndBack) {
+    form->show();
+    QTest::mouseClick(io->Anal1, Qt::LeftButton);
+    EXPECT_TRUE(io->CheckBox2->isChecked());
+    for (const TAnal* meter : {io->Anal1, io->Anal2}) {
+        EXPECT_EQ(meter->Scale(), "0;;;1;;;2;;;3;3.3");
+        EXPECT_EQ(meter->Max(), 255);
+    }
+    EXPECT_EQ(form->ytDiagram->Ymax(), 3.5);
+    EXPECT_EQ(form->ytDiagram->Ydiv(), 0.5);
+    EXPECT_EQ(form->xyDiagram->Xmax(), 3.5);
+    EXPECT_EQ(form->xyDiagram->Ymax(), 3.5);
+    EXPECT_EQ(form->xyDiagram->Ydiv(), 0.5);
+    EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
+    EXPECT_NEAR(app::CountsPerVolt(), 77.272727273, 1e-9);
+    now = 0;
+    io->Timer2Timer();
+    EXPECT_EQ(io->Anal1->Caption(), Volts(3.29)); // 254 x 3.3 / 255
+    io->TrackBarDAC->setValue(102);
+    EXPECT_EQ(io->Anal3->Caption(), Volts(1.32));
+
+    QTest::mouseClick(io->Anal2, Qt::LeftButton);
+    EXPECT_FALSE(io->CheckBox2->isChecked());
+    EXPECT_EQ(io->Anal1->Scale(), "0;1;2;3;4;5");
+    EXPECT_EQ(io->Anal2->Scale(), "0;1;2;3;4;5");
+    EXPECT_EQ(form->ytDiagram->Ymax(), 5.0);
+    EXPECT_EQ(form->ytDiagram->Ydiv(), 0.0);
+    EXPECT_EQ(form->xyDiagram->Xmax(), 5.0);
+    EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
+    EXPECT_EQ(app::CountsPerVolt(), 51.0);
+    io->TrackBarDAC->setValue(51);
+    EXPECT_EQ(io->Anal3->Value(), 51);
+    EXPECT_EQ(io->Anal3->Caption(), Volts(1.0));
 }
 
 TEST_F(WindowTest, LampsShowTheI2cInputPortWhenOneAnswers) {
