@@ -46,7 +46,7 @@ echo "Fenster $window: ${WIDTH}x${HEIGHT}"
 # Screenshots wait for the window to have painted: until two shots in a row are equal.
 shoot() {
     local name=$1 previous=""
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 12); do
         sleep 0.25
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png"
         local sum
