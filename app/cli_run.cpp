@@ -1,12 +1,181 @@
+// trovela --run: a program file run without a window, driven as the run page drives it.
 #include "cli_commands.h"
 
+#include "device/clock.h"
+#include "device/detection.h"
+#include "device/lcd.h"
+#include "device/settings.h"
+#include "editor/program_file.h"
+#include "lang/run_control.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace app {
+namespace {
 
-int RunCommand(const Arguments&) {
-    std::fputs("--run: noch nicht verfügbar\n", stderr);
-    return 2;
+struct RunOptions {
+    std::string file;
+    int delay = lang::DelaySteps[lang::kDefaultSliderPosition];
+    bool virtualClock = false;
+    std::optional<long long> maxSteps;
+    std::string port;
+};
+
+template <typename Number>
+bool ParseNonNegative(const std::string& text, Number& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size() && value >= 0;
+}
+
+// False with a message on stderr when the arguments are not a valid call.
+bool ParseRunArguments(const Arguments& args, RunOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--virtual-clock") {
+            options.virtualClock = true;
+        } else if (arg == "--delay" && hasValue) {
+            if (!ParseNonNegative(args[++i], options.delay)) {
+                std::fprintf(stderr, "--delay: keine gültige Zahl: %s\n", args[i].c_str());
+                return false;
+            }
+        } else if (arg == "--max-steps" && hasValue) {
+            long long steps = 0;
+            if (!ParseNonNegative(args[++i], steps)) {
+                std::fprintf(stderr, "--max-steps: keine gültige Zahl: %s\n", args[i].c_str());
+                return false;
+            }
+            options.maxSteps = steps;
+        } else if (arg == "--port" && hasValue) {
+            options.port = args[++i];
+        } else if (!arg.starts_with("--") && options.file.empty()) {
+            options.file = arg;
+        } else {
+            std::fprintf(stderr, "--run: unerwartetes Argument: %s\n", arg.c_str());
+            return false;
+        }
+    }
+    if (options.file.empty()) {
+        std::fputs("--run: keine Programmdatei angegeben\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+// The run page without widgets: output lines go to stdout as they are added, nothing else
+// does; there is no key to press, no recorder to start and no speaker.
+class HeadlessRunHost : public lang::RunHost {
+public:
+    explicit HeadlessRunHost(std::vector<std::string> program) : program_(std::move(program)) {}
+
+    void AddOutputLine(const std::string& line) override {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    void ClearOutput() override {}
+    void SetStatusText(const std::string&) override {}
+    void SelectDisplayLine(int) override {}
+    void DeselectDisplayLine(int) override {}
+    void ClickRecorderButton(lang::Recorder) override {}
+    bool CtrlKeyDown() override { return false; }
+    void SignalTone() override {}
+
+    std::string RunButtonCaption() override { return caption_; }
+    void SetRunButtonCaption(const std::string& caption) override { caption_ = caption; }
+    void EnableRunTimer() override { timerEnabled_ = true; }
+    void DisableRunTimer() override { timerEnabled_ = false; }
+    void SetRunTimerInterval(int) override {}
+    void DeselectAllDisplayLines() override {}
+    const std::vector<std::string>& ProgramText() override { return program_; }
+
+    bool TimerEnabled() const { return timerEnabled_; }
+
+private:
+    std::vector<std::string> program_;
+    std::string caption_ = lang::kCaptionStart;
+    bool timerEnabled_ = false;
+};
+
+// The millisecond clock of a reproducible run: 0 at the start, moved only between steps.
+struct VirtualClock {
+    std::uint32_t now = 0;
+
+    void Install() {
+        device::SetMillisecondClock([this] { return now; });
+        device::SetWallClock([this] { return static_cast<std::time_t>(now / 1000); });
+    }
+    static void Remove() {
+        device::SetMillisecondClock({});
+        device::SetWallClock({});
+    }
+};
+
+enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3 };
+
+// Ticks of the run timer until the program ends or the step limit is reached.
+int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
+    lang::RunControl control(host);
+    VirtualClock clock;
+    if (options.virtualClock) clock.Install();
+    const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
+    long long steps = 0;
+    int code = kEnded;
+    control.RunProgram();
+    while (host.TimerEnabled()) {
+        if (options.maxSteps && steps >= *options.maxSteps) {
+            std::fprintf(stderr, " Schrittgrenze erreicht: %lld Schritte\n", steps);
+            control.StopProgram();
+            code = kStepLimit;
+            break;
+        }
+        if (!options.virtualClock && options.delay > 0)
+            device::SleepMilliseconds(static_cast<unsigned>(options.delay));
+        control.TimerRunTimer();
+        ++steps;
+        if (options.virtualClock) clock.now += advance;
+    }
+    if (!control.AbortMessage().empty()) {
+        std::fprintf(stderr, "%s\n", control.AbortMessage().c_str());
+        code = kAborted;
+    }
+    device::HardwareShutdown();
+    if (options.virtualClock) VirtualClock::Remove();
+    return code;
+}
+
+} // namespace
+
+int RunCommand(const Arguments& args) {
+    RunOptions options;
+    if (!ParseRunArguments(args, options)) return kBadCall;
+
+    std::vector<std::string> program;
+    std::string error;
+    if (!editor::LoadProgramFile(options.file, program, error)) {
+        if (error.empty())
+            std::fprintf(stderr, "%s: keine Trovela-Programmdatei\n", options.file.c_str());
+        else
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return kBadCall;
+    }
+
+    device::LoadSettings();
+    if (!options.port.empty()) {
+        const auto showMessage = [](const std::string& message) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        };
+        const device::ConnectResult result =
+            device::ConnectProcedure(options.port, false, showMessage);
+        showMessage(result.message);
+    }
+
+    HeadlessRunHost host(std::move(program));
+    return RunSteps(options, host);
 }
 
 } // namespace app

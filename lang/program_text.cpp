@@ -23,6 +23,10 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+
 std::string DisplayLine(std::string_view line) {
     std::string out;
     out.reserve(line.size());

@@ -16,6 +16,9 @@ int TabDepth(std::string_view line);
 // ASCII-only upper-casing: a-z become A-Z, every other byte stays.
 std::string UpperAscii(std::string_view text);
 
+// Keywords are recognised anywhere in a line, not only at its start.
+bool Contains(std::string_view text, std::string_view word);
+
 // The display copy of a line: every TAB shown as four blanks.
 std::string DisplayLine(std::string_view line);
 

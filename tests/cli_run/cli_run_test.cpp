@@ -1,0 +1,162 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const char* const kHeader =
+    "[DoIt]\nDatei=\nDatum=\nKlasse=\nInfo=\nDelay=0\nVersion=1.10\nAutor=Holmvik\nLine=10\n";
+
+// Each run happens in an empty directory whose trovela.ini names no I2C bus, so every program
+// runs against the simulation whatever this machine has.
+class CliRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "trovela-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        WriteFile(dir_ / "trovela.ini", "[Hard]\ni2cBUS=/nonexistent/i2c-bus\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    test::ProcessResult Run(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--run"};
+        all.insert(all.end(), args.begin(), args.end());
+        return test::RunProcess(TROVELA_BINARY, all, dir_.string());
+    }
+
+    std::string Program(const std::string& name, const std::string& lines) {
+        WriteFile(dir_ / name, kHeader + lines);
+        return (dir_ / name).string();
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Every programs/NAME.tvp beside NAME.out: run with the virtual clock (plus the arguments of
+// NAME.args when there is one), stdout must be NAME.out byte for byte.
+TEST_F(CliRun, GoldenPrograms) {
+    std::vector<fs::path> programs;
+    for (const auto& entry : fs::directory_iterator(RUN_PROGRAMS_DIR))
+        if (entry.path().extension() == ".tvp") programs.push_back(entry.path());
+    std::sort(programs.begin(), programs.end());
+    ASSERT_FALSE(programs.empty());
+    for (const fs::path& program : programs) {
+        fs::path args = program;
+        args.replace_extension(".args");
+        fs::path expected = program;
+        expected.replace_extension(".out");
+        std::vector<std::string> call = {program.string(), "--virtual-clock"};
+        if (fs::exists(args)) {
+            const std::vector<std::string> extra = Words(ReadFile(args));
+            call.insert(call.end(), extra.begin(), extra.end());
+        }
+        const test::ProcessResult result = Run(call);
+        EXPECT_EQ(result.exitCode, 0) << program << '\n' << result.err;
+        EXPECT_EQ(result.out, ReadFile(expected)) << program;
+    }
+}
+
+TEST_F(CliRun, AMissingFileIsABadCall) {
+    const test::ProcessResult result = Run({(dir_ / "fehlt.tvp").string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("fehlt.tvp"), std::string::npos);
+}
+
+TEST_F(CliRun, AFileThatIsNoProgramIsABadCall) {
+    WriteFile(dir_ / "text.tvp", "PROGRAMM\n Schreibe x\nENDE.\n");
+    const test::ProcessResult result = Run({(dir_ / "text.tvp").string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("keine Trovela-Programmdatei"), std::string::npos);
+}
+
+TEST_F(CliRun, TheStepLimitEndsARunningProgram) {
+    const std::string file = Program(
+        "schleife.tvp", "PROGRAMM\n Wiederhole\n \tSchreibe Durchläufe\n Bis Tastendruck\nENDE.\n");
+    const test::ProcessResult result = Run({file, "--virtual-clock", "--max-steps", "7"});
+    EXPECT_EQ(result.exitCode, 3);
+    // Steps 3, 5 and 7 write.
+    EXPECT_EQ(result.out, "1 \n2 \n3 \n");
+    EXPECT_NE(result.err.find("7"), std::string::npos);
+}
+
+TEST_F(CliRun, AProgramEndingAtTheLimitHasEnded) {
+    const std::string file = Program("kurz.tvp", "PROGRAMM\n Zahl + 1\nENDE.\n");
+    EXPECT_EQ(Run({file, "--virtual-clock", "--max-steps", "3"}).exitCode, 0);
+    EXPECT_EQ(Run({file, "--virtual-clock", "--max-steps", "2"}).exitCode, 3);
+}
+
+TEST_F(CliRun, ARunEndedByAFullStackIsAFailure) {
+    std::string lines = "PROGRAMM\n";
+    for (int i = 0; i < 600; ++i)
+        lines += " Wiederhole\n";
+    const std::string file = Program("voll.tvp", lines + "ENDE.\n");
+    const test::ProcessResult result = Run({file, "--virtual-clock", "--delay", "0"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Wiederhole"), std::string::npos);
+}
+
+TEST_F(CliRun, WrongCallsAreRefused) {
+    const std::string file = Program("kurz.tvp", "PROGRAMM\nENDE.\n");
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        {file, "--delay"},
+        {file, "--delay", "-5"},
+        {file, "--delay", "1.5"},
+        {file, "--max-steps", "viele"},
+        {file, "--unbekannt"},
+        {file, file},
+    };
+    for (const auto& call : calls) {
+        const test::ProcessResult result = Run(call);
+        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(call);
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(result.err.empty());
+    }
+}
+
+TEST_F(CliRun, WithoutVirtualClockTheRealClockRuns) {
+    const std::string file =
+        Program("uhr.tvp", "PROGRAMM\n Uhr Start\n Zahl + 1\n Uhr Stop\n Schreibe Zeit\nENDE.\n");
+    const test::ProcessResult result = Run({file, "--delay", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    char* end = nullptr;
+    EXPECT_GE(std::strtod(result.out.c_str(), &end), 0.0);
+    EXPECT_STREQ(end, " \n");
+}
+
+TEST_F(CliRun, APortThatCannotBeOpenedIsReportedAndTheProgramRunsSimulated) {
+    const std::string file = Program("hallo.tvp", "PROGRAMM\n Schreibe Hallo\nENDE.\n");
+    const test::ProcessResult result =
+        Run({file, "--virtual-clock", "--port", "kein-solcher-port"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "HALLO \n");
+    EXPECT_FALSE(result.err.empty());
+}
+
+} // namespace
