@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "io_page.h"
+#include "program_run_host.h"
 #include "start_page.h"
 #include "timer_enabled.h"
 
@@ -9,19 +10,26 @@
 #include "device/lcd.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
+#include "editor/program_page.h"
+#include "lang/interpreter_state.h"
+#include "lang/run_control.h"
 #include "ui/key_state.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,6 +92,7 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     CreateTimers();
     CreatePages();
     CreateMenu();
+    ConnectProgramPage();
     resize(kInitialWidth, kInitialHeight);
     FormCreate();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -116,7 +125,7 @@ void TForm1::CreatePages() {
     TabSheet3 = EmptyPage("TabSheet3", PageControl1);
     TabSheet4 = EmptyPage("TabSheet4", PageControl1);
     TabSheet5 = EmptyPage("TabSheet5", PageControl1);
-    TabSheet6 = EmptyPage("TabSheet6", PageControl1);
+    TabSheet6 = new editor::ProgramPage(PageControl1);
     PanelYT = FillingPanel("PanelYT", TabSheet3);
     PanelXY = FillingPanel("PanelXY", TabSheet4);
     PanelDD = FillingPanel("PanelDD", TabSheet5);
@@ -135,8 +144,8 @@ void TForm1::CreatePages() {
 }
 
 void TForm1::CreateMenu() {
-    MenuItem2 = menuBar()->addMenu("Programm-&Menü");
-    MenuItem2->setObjectName("MenuItem2");
+    MenuItem2 = TabSheet6->MenuItem2;
+    menuBar()->addMenu(MenuItem2);
     MenuItem2->menuAction()->setVisible(false);
     // The item is never shown; it lives on the window so that its shortcut works on every page.
     MenuItemX = new QAction("Erweitert", this);
@@ -144,6 +153,47 @@ void TForm1::CreateMenu() {
     MenuItemX->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
     addAction(MenuItemX);
     connect(MenuItemX, &QAction::triggered, this, &TForm1::MenuItemXClick);
+    connect(TabSheet6->MenuErweitert, &QAction::triggered, this, &TForm1::MenuItemXClick);
+}
+
+void TForm1::ConnectProgramPage() {
+    CheckBoxMenu = TabSheet6->TabSheetRUN->CheckBoxMenu;
+    runHost_ = std::make_unique<app::ProgramRunHost>(TabSheet6, TimerRun, StatusBar1);
+    runControl_ = std::make_unique<lang::RunControl>(*runHost_);
+    connect(TabSheet6, &editor::ProgramPage::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(TabSheet6, &editor::ProgramPage::ProgramReplaced, this, [] {
+        lang::Interpreter().ProgramCounter = 0;
+        lang::Interpreter().MarkedLine = 0;
+    });
+    connect(TabSheet6, &editor::ProgramPage::StartStopRequested, this,
+            [this] { runControl_->ButtonRUNClick(); });
+    connect(TimerRun, &QTimer::timeout, this, [this] { runControl_->TimerRunTimer(); });
+    connect(TabSheet6->TabSheetRUN->Slider1, &QSlider::valueChanged, this,
+            [this](int position) { runControl_->Slider1Change(position); });
+    // "Markier&t" also applies the voltage range box again.
+    connect(TabSheet6->TabSheetRUN->CheckBox2p, &QCheckBox::toggled, this, [this](bool checked) {
+        runControl_->CheckBox2pChange(checked);
+        TabSheet2->CheckBox2Change();
+    });
+    setAcceptDrops(true);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    FormDropFiles(paths);
+}
+
+// Only the first file counts; the others are ignored.
+void TForm1::FormDropFiles(const QStringList& paths) {
+    if (TabSheet6->LoadProgramFile(paths.first())) PageControl1->setCurrentWidget(TabSheet6);
 }
 
 void TForm1::FormCreate() {
@@ -153,7 +203,10 @@ void TForm1::FormCreate() {
                                       "\n"
                                       "sudo usermod -aG dialout <Benutzername>\n"
                                       "und anschließendem LogOut/LogIn");
+    lang::Interpreter().ProgramCounter = 0;
+    lang::Interpreter().MarkedLine = 0;
     TabSheet1->LabelVersion->setText(app::VersionText());
+    if (!programFile_.isEmpty()) FormDropFiles({programFile_});
     defaultWidth_ = DefaultWidth();
     resize(defaultWidth_, height());
     device::LoadSettings();

@@ -3,6 +3,7 @@
 // drive polling, the recorders and the interpreter. The pages are widgets of their own.
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -17,8 +18,15 @@ class QTimer;
 
 namespace app {
 class IoPage;
+class ProgramRunHost;
 class StartPage;
 } // namespace app
+namespace editor {
+class ProgramPage;
+}
+namespace lang {
+class RunControl;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -36,7 +44,7 @@ public:
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
-    QWidget* TabSheet6 = nullptr;
+    editor::ProgramPage* TabSheet6 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     // The recorders' diagrams, in the panels of their pages.
     QFrame* PanelYT = nullptr;
@@ -60,7 +68,11 @@ public:
     QAbstractButton* ButtonXY = nullptr;
     QCheckBox* CheckBoxMenu = nullptr;
 
+    lang::RunControl& Run() { return *runControl_; }
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -72,8 +84,12 @@ private:
     void CreateMenu();
     void CreateMeters();
     void CreateDiagrams();
+    void ConnectProgramPage();
+    void FormDropFiles(const QStringList& paths);
     int DefaultWidth() const;
 
     QString programFile_;
+    std::unique_ptr<app::ProgramRunHost> runHost_;
+    std::unique_ptr<lang::RunControl> runControl_;
     int defaultWidth_ = 441;
 };

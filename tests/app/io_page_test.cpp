@@ -7,6 +7,8 @@
 #include "app/toggle_box.h"
 #include "controls/anal.h"
 #include "controls/diagramm.h"
+#include "editor/program_page.h"
+#include "lang/run_control.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -106,8 +108,13 @@ TEST_F(WindowTest, LampsShowTheI2cInputPortWhenOneAnswers) {
 }
 
 // The interpreter writes through the facade only; the page notices on its next tick.
-TEST_F(WindowTest, OutputsSetElsewhereReachTheTogglesWithinOneTick) {
-    device::WriteOutputs(0xA5);
+TEST_F(WindowTest, OutputsSetByTheInterpreterReachTheTogglesWithinOneTick) {
+    Open(WriteProgram("aus.tvp", {"PROGRAMM", " Ausgänge = 165", "ENDE."}));
+    form->TabSheet6->TabSheetRUN->ButtonRUN->click();
+    EXPECT_TRUE(form->TimerRun->isActive());
+    for (int step = 0; step < 4 && device::LastOutputs() != 0xA5; ++step)
+        form->Run().TimerRunTimer();
+    ASSERT_EQ(device::LastOutputs(), 0xA5);
     EXPECT_FALSE(io->toggles[0]->isChecked());
     io->Timer2Timer();
     for (int bit = 0; bit < 8; ++bit)

@@ -4,6 +4,9 @@
 
 #include "app/start_page.h"
 #include "app/toggle_box.h"
+#include "editor/program_list_widget.h"
+#include "editor/program_page.h"
+#include "lang/interpreter_state.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,6 +41,45 @@ TEST_F(WindowTest, StartsOnTheStartPageWithTheSettingsRead) {
     EXPECT_TRUE(bus.IsOpen());
     EXPECT_EQ(display->Row(0).substr(0, 14), "Willkommen bei");
     EXPECT_EQ(device::LastOutputs(), 0);
+}
+
+std::vector<QString> Lines(const QListWidget* list) {
+    std::vector<QString> lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.push_back(list->item(i)->text());
+    return lines;
+}
+
+std::vector<int> SelectedRows(const QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    return rows;
+}
+
+TEST_F(WindowTest, StartsWithTheExampleProgramOnLineOne) {
+    const editor::ProgramListWidget* list = form->TabSheet6->ListBox1p;
+    EXPECT_EQ(Lines(list), (std::vector<QString>{
+                               "PROGRAMM", " Schreibe Hallo Welt, Analog A = A-Eingang", "ENDE."}));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(SelectedRows(list), std::vector<int>{1});
+    EXPECT_EQ(lang::Interpreter().ProgramCounter, 0);
+    EXPECT_EQ(lang::Interpreter().MarkedLine, 0);
+}
+
+TEST_F(WindowTest, ProgramNamedOnTheCommandLineOpensOnTheProgramPage) {
+    const QString path = WriteProgram("blinker.tvp", {"PROGRAMM", " Ausgänge = 15", "ENDE."});
+    Open(path);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+    EXPECT_EQ(Lines(form->TabSheet6->ListBox1p),
+              (std::vector<QString>{"PROGRAMM", " Ausgänge = 15", "ENDE."}));
+    EXPECT_EQ(form->TabSheet6->ListBox1p->currentRow(), 0);
+    EXPECT_EQ(form->windowTitle(), "Trovela - " + path);
+
+    Open(ports.path() + "/fehlt.tvp");
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form->TabSheet6->ListBox1p->count(), 3);
+    EXPECT_EQ(form->windowTitle(), " Trovela Amber Kite");
 }
 
 TEST_F(WindowTest, TimersHaveTheirIntervalsAndOnlyThePollingOnesRun) {

@@ -14,6 +14,7 @@
 #include "device/port_discovery.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
+#include "editor/program_file.h"
 #include "ui/dialogs.h"
 #include "ui/key_state.h"
 
@@ -54,11 +55,25 @@ protected:
         device::SetDeviceRoots((ports.path() + "/sys/class/tty").toStdString(),
                                (ports.path() + "/dev").toStdString());
         display = bus.Add<fake_i2c::Hd44780Display>(0x27);
-        form = std::make_unique<TForm1>();
+        Open();
+    }
+
+    // A new window, as started with programFile on the command line.
+    void Open(const QString& programFile = QString()) {
+        form.reset();
+        form = std::make_unique<TForm1>(programFile);
         io = form->TabSheet2;
         startedTimers = {form->TimerCOM->isActive(), form->Timer2->isActive()};
         form->TimerCOM->stop();
         form->Timer2->stop();
+    }
+
+    // A program file in the test's temporary directory.
+    QString WriteProgram(const QString& name, const std::vector<std::string>& lines) {
+        const QString path = ports.path() + "/" + name;
+        std::string error;
+        EXPECT_TRUE(editor::SaveProgramFile(path.toStdString(), lines, error)) << error;
+        return path;
     }
 
     void TearDown() override {
