@@ -178,6 +178,13 @@ void TForm1::ConnectProgramPage() {
     setAcceptDrops(true);
 }
 
+bool TForm1::event(QEvent* event) {
+    // Menus and tool tips would replace the status text with their (mostly empty) status tips;
+    // the status bar carries the system's messages only.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -213,6 +214,13 @@ TEST_F(WindowTest, LinkLabelOpensTheProductPage) {
     ASSERT_EQ(catcher.opened.size(), 1u);
     EXPECT_EQ(catcher.opened[0], QUrl(app::kProductWebPage));
     EXPECT_TRUE(form->TabSheet1->Label10->toolTip().contains(app::kProductWebPage));
+}
+
+TEST_F(WindowTest, StatusTextSurvivesMenusHoveredOver) {
+    form->StatusBar1->showMessage(" Programm beendet");
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(form.get(), &tip);
+    EXPECT_EQ(form->StatusBar1->currentMessage(), " Programm beendet");
 }
 
 TEST_F(WindowTest, DestroyingTheWindowSwitchesTheHardwareOff) {
