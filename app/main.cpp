@@ -19,7 +19,7 @@ const char* const kHelp =
     "\n"
     "Exit-Codes:\n"
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
-    "  1  nicht verbunden, Upload gescheitert\n"
+    "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
     "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
     "  3  --run: Schrittgrenze erreicht\n";
 

@@ -70,7 +70,13 @@ std::optional<int> ReadBh1750(int channel) {
 
 std::optional<int> ReadAds1115(int channel) {
     I2cSelect(CurrentSettings().i2cADS1115);
-    I2cWrite({0x01, static_cast<std::uint8_t>(channel == 1 ? 0xC1 : 0xD1), 0x83});
+    const int started =
+        I2cWrite({0x01, static_cast<std::uint8_t>(channel == 1 ? 0xC1 : 0xD1), 0x83});
+    if (started < 0) {
+        // Nobody took the conversion command: no converter, so no reason to wait for one.
+        SelectDisplay();
+        return std::nullopt;
+    }
     SleepMilliseconds(10);
     I2cWrite({0x00});
     std::vector<std::uint8_t> reply;

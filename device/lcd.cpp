@@ -16,6 +16,7 @@ constexpr std::array<std::uint8_t, 4> kRowStart = {0x00, 0x40, 0x14, 0x54};
 
 struct LcdState {
     std::uint8_t backlight = 0;
+    bool answered = false; // the expander took the last byte
 };
 
 LcdState& State() {
@@ -24,7 +25,13 @@ LcdState& State() {
 }
 
 void WriteExpander(std::uint8_t value) {
-    I2cWrite({value});
+    State().answered = I2cWrite({value}) == 1;
+}
+
+// The controller needs time between strobes and after a clear; without a display there is
+// nothing to wait for, and headless runs and tests would only crawl.
+void SettleDisplay(unsigned milliseconds) {
+    if (State().answered) SleepMilliseconds(milliseconds);
 }
 
 } // namespace
@@ -32,9 +39,9 @@ void WriteExpander(std::uint8_t value) {
 void LcdPulseNibble(std::uint8_t bits) {
     // The controller latches the data lines on the falling edge of the enable strobe.
     WriteExpander(bits | kEnable | State().backlight);
-    SleepMilliseconds(1);
+    SettleDisplay(1);
     WriteExpander((bits & ~kEnable) | State().backlight);
-    SleepMilliseconds(1);
+    SettleDisplay(1);
 }
 
 void LcdSendByte(std::uint8_t value, std::uint8_t registerSelect) {
@@ -85,9 +92,9 @@ void LcdHome() {
 
 void LcdClear() {
     LcdCommand(0x01);
-    SleepMilliseconds(10);
+    SettleDisplay(10);
     LcdHome();
-    SleepMilliseconds(2);
+    SettleDisplay(2);
 }
 
 void LcdBacklight(bool on) {
@@ -104,7 +111,7 @@ void LcdInitialise() {
     // After power-up the controller is in 8-bit mode; three "8-bit" function sets bring it to
     // a known state from any mode, then it is switched to 4 bits.
     LcdPulseNibble(0x30);
-    SleepMilliseconds(5);
+    SettleDisplay(5);
     LcdPulseNibble(0x30);
     LcdPulseNibble(0x30);
     LcdPulseNibble(0x20);

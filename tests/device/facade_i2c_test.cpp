@@ -108,7 +108,8 @@ TEST_F(FacadeI2cTest, Ads1115Conversion) {
 TEST_F(FacadeI2cTest, WithoutConvertersTheSimulationAnswers) {
     EXPECT_EQ(device::ReadAnalog(1), 254);
     EXPECT_FALSE(device::I2cAnalogOk());
-    EXPECT_EQ(ChipLog().size(), 7u); // PCF8591: 2, BH1750: 2, ADS1115: 3, all refused
+    // PCF8591: 2, BH1750: 2, ADS1115: 1 (a refused conversion command ends the attempt)
+    EXPECT_EQ(ChipLog().size(), 5u);
 }
 
 TEST_F(FacadeI2cTest, InputPortOrSimulatedChannelA) {

@@ -2,6 +2,7 @@
 
 #include "device/clock.h"
 #include "device/facade.h"
+#include "device/i2c_bus.h"
 #include "device/lcd.h"
 #include "device/settings.h"
 #include "lang/execute_step.h"
@@ -21,6 +22,8 @@ void InterpreterFixture::SetUp() {
     auto fake = std::make_unique<FakeChips>();
     chips = fake.get();
     device::SetI2cBackend(std::move(fake));
+    // As at start-up: the display is the selected address between transfers.
+    device::I2cSelect(device::CurrentSettings().i2clcd);
 }
 
 void InterpreterFixture::TearDown() {

@@ -1,0 +1,70 @@
+// trovela --upload as a user runs it, against the emulated Uno and a scripted bootloader.
+#include "emulated_uno.h"
+#include "fake_bootloader.h"
+#include "upload_fixture.h"
+
+#include <sys/wait.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the command line through the shell with one line of input.
+Run Trovela(const std::string& arguments, const std::string& input = "") {
+    Run run;
+    const std::string command =
+        "echo '" + input + "' | '" + std::string(TROVELA_EXECUTABLE) + "' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.out += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+using UploadCommand = UploadTest;
+
+TEST_F(UploadCommand, ProgramsTheBoardAndReportsTheInterface) {
+    simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    const auto run = Trovela("--upload " + board.PortName() + " --yes 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("Sychronisiert.\nArduino Uno R3 erkannt\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Übertragung beendet. Arduino als Interface bereit.\n"),
+              std::string::npos);
+    const std::string found =
+        " Hardware an " + board.PortName() + " verhält sich wie ein Arduino mit Quintrel-Script\n";
+    EXPECT_TRUE(run.out.ends_with(found)) << run.out;
+    const auto image = ImageBytes();
+    EXPECT_EQ(board.Flash(0, image.size()), image);
+}
+
+TEST_F(UploadCommand, AsksOnTheTerminalWithoutYes) {
+    FakeBootloader loader({});
+    const auto declined = Trovela("--upload " + loader.PortName() + " 2>&1", "n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_NE(declined.out.find("Hochladen? [j/N]"), std::string::npos);
+    EXPECT_EQ(loader.SyncRequests(), 0);
+
+    simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    EXPECT_EQ(Trovela("--upload " + board.PortName() + " 2>/dev/null", "j").exitCode, 0);
+}
+
+TEST_F(UploadCommand, FailsWithTheStatusOnStderr) {
+    const auto run = Trovela("--upload pts/does-not-exist --yes 2>&1 >/dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.ends_with("Status: Schnittstellen-Fehler!\n")) << run.out;
+}
+
+TEST_F(UploadCommand, WantsAPort) {
+    EXPECT_EQ(Trovela("--upload 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(Trovela("--upload --yes 2>/dev/null").exitCode, 2);
+}
+
+} // namespace

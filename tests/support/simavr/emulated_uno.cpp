@@ -1,0 +1,465 @@
+#include "emulated_uno.h"
+
+extern "C" {
+#include <avr_adc.h>
+#include <avr_ioport.h>
+#include <avr_uart.h>
+#include <sim_avr.h>
+#include <sim_hex.h>
+#include <sim_irq.h>
+#include <uart_pty.h>
+}
+
+#include <chrono>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace simavr_harness {
+namespace {
+
+constexpr std::uint32_t kFrequency = 16000000;
+constexpr std::uint32_t kBootloaderStart = 0x7E00;
+constexpr std::uint64_t kSliceCycles = kFrequency / 1000; // 1 ms of simulated time
+
+// ATmega328P registers in data space.
+constexpr int kMcusr = 0x54;
+constexpr std::uint8_t kExtrf = 1 << 1;
+constexpr int kUcsr0a = 0xC0, kUcsr0b = 0xC1, kUcsr0c = 0xC2, kUbrr0l = 0xC4, kUbrr0h = 0xC5;
+
+std::int64_t NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// simavr logs every note to stdout; tests only want its warnings and errors.
+void QuietLogger(avr_t*, const int level, const char* format, va_list args) {
+    if (level > LOG_WARNING) return;
+    std::vfprintf(stderr, format, args);
+}
+
+// uart_pty announces its terminal on stdout; keep test output readable.
+class StdoutSilenced {
+public:
+    StdoutSilenced() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
+    }
+    ~StdoutSilenced() {
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+
+struct PinAddress {
+    char port;
+    int bit;
+};
+
+PinAddress AddressOf(int pin) {
+    if (pin < 8) return {'D', pin};
+    if (pin < 14) return {'B', pin - 8};
+    return {'C', pin - kPinA0};
+}
+
+int BaudOf(speed_t speed) {
+    switch (speed) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return 0;
+    }
+}
+
+int DataBitsOf(tcflag_t cflag) {
+    switch (cflag & CSIZE) {
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+// Finds the descriptor that openpty() left open on the slave, so it can be closed later.
+int FindDescriptorOf(const char* path) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (dirent* entry = readdir(dir)) {
+        char link[PATH_MAX] = {};
+        const std::string entryPath = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t n = readlink(entryPath.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::strcmp(link, path) == 0) found = std::atoi(entry->d_name);
+    }
+    closedir(dir);
+    return found;
+}
+
+} // namespace
+
+EmulatedUno::EmulatedUno(const BoardOptions& options) : pty_(std::make_unique<uart_pty_t>()) {
+    avr_global_logger_set(QuietLogger);
+    avr_ = avr_make_mcu_by_name("atmega328p");
+    if (!avr_) {
+        error_ = "simavr kennt den ATmega328P nicht";
+        return;
+    }
+    avr_init(avr_);
+    avr_->frequency = kFrequency;
+    avr_->vcc = avr_->avcc = avr_->aref = 5000;
+    avr_->log = LOG_WARNING;
+
+    if (!options.applicationHex.empty() && !LoadHex(options.applicationHex)) return;
+    bootloader_ = !options.bootloaderHex.empty();
+    if (bootloader_) {
+        if (!LoadHex(options.bootloaderHex)) return;
+        // simavr has no BOOTRST fuse: every reset starts the bootloader, as on a Uno.
+        avr_->reset_pc = kBootloaderStart;
+        avr_->pc = kBootloaderStart;
+    }
+    if (!OpenPseudoTerminal()) return;
+    InterposeLineCheck();
+    DisableUartPollSleep();
+    static const char* edgeName[] = {"harness.edges"};
+    edgeIrq_ = avr_alloc_irq(&avr_->irq_pool, 0, 1, edgeName);
+    avr_irq_register_notify(edgeIrq_, EdgeHook, this);
+    paceCycle_ = avr_->cycle;
+    paceNanos_ = NowNanos();
+    runner_ = std::thread([this] { Run(); });
+}
+
+EmulatedUno::~EmulatedUno() {
+    stop_ = true;
+    if (runner_.joinable()) runner_.join();
+    if (pty_->thread) {
+        // uart_pty_stop() hangs in this simavr; its thread waits in select(), a cancellation
+        // point, and owns nothing that cancelling could leave behind.
+        pthread_cancel(pty_->thread);
+        pthread_join(pty_->thread, nullptr);
+        if (pty_->pty.s > 0) close(pty_->pty.s);
+    }
+    if (leakedSlave_ >= 0) close(leakedSlave_);
+    if (watch_ >= 0) close(watch_);
+    if (avr_) {
+        avr_terminate(avr_);
+        std::free(avr_);
+    }
+}
+
+bool EmulatedUno::LoadHex(const std::string& path) {
+    ihex_chunk_p chunks = nullptr;
+    const int count = read_ihex_chunks(path.c_str(), &chunks);
+    if (count <= 0) {
+        error_ = "HEX-Datei nicht lesbar: " + path;
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (chunks[i].baseaddr + chunks[i].size > avr_->flashend + 1) {
+            error_ = "HEX-Datei reicht über das Ende des Flash: " + path;
+            free_ihex_chunks(chunks);
+            return false;
+        }
+        avr_loadcode(avr_, chunks[i].data, chunks[i].size, chunks[i].baseaddr);
+    }
+    free_ihex_chunks(chunks);
+    return true;
+}
+
+bool EmulatedUno::OpenPseudoTerminal() {
+    {
+        StdoutSilenced quiet;
+        uart_pty_init(avr_, pty_.get());
+        if (pty_->pty.s <= 0) {
+            error_ = "kein Pseudo-Terminal";
+            return false;
+        }
+        uart_pty_connect(pty_.get(), '0');
+    }
+    // uart_pty always points this link at the newest instance; nobody here uses it.
+    char link[PATH_MAX] = {};
+    if (readlink("/tmp/simavr-uart0", link, sizeof link - 1) > 0 &&
+        std::strcmp(link, pty_->pty.slavename) == 0)
+        unlink("/tmp/simavr-uart0");
+
+    const std::string slave = pty_->pty.slavename;
+    leakedSlave_ = FindDescriptorOf(slave.c_str());
+    portName_ = slave.substr(std::strlen("/dev/"));
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0 || inotify_add_watch(watch_, slave.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+        error_ = "inotify auf " + slave + " nicht möglich";
+        return false;
+    }
+    return true;
+}
+
+// Puts a check of the line settings between uart_pty and the UART in both directions.
+void EmulatedUno::InterposeLineCheck() {
+    avr_irq_t* uartOut = avr_io_getirq(avr_, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT);
+    avr_irq_t* uartIn = avr_io_getirq(avr_, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT);
+    static const char* names[] = {"8<harness.to_chip", "8>harness.to_host"};
+    lineCheck_ = avr_alloc_irq(&avr_->irq_pool, 0, 2, names);
+    avr_unconnect_irq(pty_->irq + IRQ_UART_PTY_BYTE_OUT, uartIn);
+    avr_unconnect_irq(uartOut, pty_->irq + IRQ_UART_PTY_BYTE_IN);
+    avr_irq_register_notify(lineCheck_ + 0, ToChipHook, this);
+    avr_irq_register_notify(lineCheck_ + 1, ToHostHook, this);
+    avr_connect_irq(pty_->irq + IRQ_UART_PTY_BYTE_OUT, lineCheck_ + 0);
+    avr_connect_irq(uartOut, lineCheck_ + 1);
+}
+
+void EmulatedUno::DisableUartPollSleep() {
+    // With poll-sleep the UART sleeps a millisecond of real time whenever firmware polls an
+    // empty receiver, which slows a polling firmware down by orders of magnitude.
+    std::uint32_t flags = 0;
+    avr_ioctl(avr_, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
+    flags &= ~AVR_UART_FLAG_POLL_SLEEP;
+    avr_ioctl(avr_, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
+}
+
+bool EmulatedUno::LineSettingsMatch() {
+    termios host{};
+    if (tcgetattr(pty_->pty.s, &host) != 0) return false;
+    const std::uint8_t* d = avr_->data;
+    const unsigned divisor = d[kUbrr0l] | ((d[kUbrr0h] & 0x0F) << 8);
+    const unsigned perBit = (d[kUcsr0a] & 0x02) ? 8 : 16;
+    const double chipBaud = double(kFrequency) / (perBit * (divisor + 1));
+    const double hostBaud = BaudOf(cfgetospeed(&host));
+    if (hostBaud <= 0 || hostBaud < chipBaud * 0.965 || hostBaud > chipBaud * 1.035) return false;
+    const int chipBits = 5 + ((d[kUcsr0c] >> 1) & 0x03) + ((d[kUcsr0b] & 0x04) ? 4 : 0);
+    if (chipBits != DataBitsOf(host.c_cflag)) return false;
+    const bool chipParity = (d[kUcsr0c] & 0x30) != 0;
+    const bool hostParity = (host.c_cflag & PARENB) != 0;
+    // A receiver checks only the first stop bit, so a difference there goes unnoticed.
+    return chipParity == hostParity;
+}
+
+void EmulatedUno::ToChipHook(avr_irq_t*, std::uint32_t value, void* self) {
+    static_cast<EmulatedUno*>(self)->ForwardToChip(value);
+}
+void EmulatedUno::ToHostHook(avr_irq_t*, std::uint32_t value, void* self) {
+    static_cast<EmulatedUno*>(self)->ForwardToHost(value);
+}
+void EmulatedUno::EdgeHook(avr_irq_t*, std::uint32_t value, void* self) {
+    static_cast<EmulatedUno*>(self)->RecordEdge(value);
+}
+
+void EmulatedUno::ForwardToChip(std::uint32_t value) {
+    if (!LineSettingsMatch()) {
+        ++dropped_;
+        return;
+    }
+    avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT), value);
+}
+
+void EmulatedUno::ForwardToHost(std::uint32_t value) {
+    if (!LineSettingsMatch()) {
+        ++dropped_;
+        return;
+    }
+    avr_raise_irq(pty_->irq + IRQ_UART_PTY_BYTE_IN, value);
+}
+
+void EmulatedUno::RecordEdge(std::uint32_t value) {
+    const bool high = value != 0;
+    if (edges_.empty() || edges_.back().high != high) edges_.push_back({avr_->cycle, high});
+}
+
+void EmulatedUno::Run() {
+    while (!stop_) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            WatchHostOpens();
+            RunSlice();
+            cycle_ = avr_->cycle;
+        }
+        Pace();
+    }
+}
+
+void EmulatedUno::RunSlice() {
+    const std::uint64_t end = avr_->cycle + kSliceCycles;
+    while (avr_->cycle < end) {
+        const int state = avr_run(avr_);
+        if (state == cpu_Done || state == cpu_Crashed) {
+            // A crashed chip stays dead, like a board that hangs; keep the time flowing.
+            avr_->cycle = end;
+            return;
+        }
+    }
+}
+
+// Keeps simulated time in step with the wall clock; the bootloader's watchdog and the host's
+// time-outs both assume real time.
+void EmulatedUno::Pace() {
+    const std::uint64_t cycles = cycle_.load();
+    if (cycles < paceCycle_) { // the chip was reset and its counter started again
+        paceCycle_ = cycles;
+        paceNanos_ = NowNanos();
+        return;
+    }
+    const auto simulatedNanos =
+        static_cast<std::int64_t>((cycles - paceCycle_) * 1000 / (kFrequency / 1000000));
+    const std::int64_t elapsed = NowNanos() - paceNanos_;
+    if (simulatedNanos > elapsed)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(simulatedNanos - elapsed));
+    else if (elapsed - simulatedNanos > 100000000) { // far behind: do not race to catch up
+        paceCycle_ = cycles;
+        paceNanos_ = NowNanos();
+    }
+}
+
+void EmulatedUno::WatchHostOpens() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(watch_, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_OPEN) {
+                if (!dtr_ && bootloader_) ResetIntoBootloader();
+                dtr_ = true;
+            }
+            if (event->mask & IN_CLOSE) {
+                termios t{};
+                if (tcgetattr(pty_->pty.s, &t) == 0 && (t.c_cflag & HUPCL)) dtr_ = false;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+void EmulatedUno::ResetIntoBootloader() {
+    ResetExternally();
+    ++autoResets_;
+}
+
+void EmulatedUno::ResetExternally() {
+    avr_reset(avr_);
+    if (bootloader_) avr_->pc = kBootloaderStart;
+    // avr_reset clears MCUSR; the bootloader stays only after an external reset.
+    avr_->data[kMcusr] |= kExtrf;
+    DisableUartPollSleep();
+}
+
+void EmulatedUno::PressReset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetExternally();
+}
+
+std::uint64_t EmulatedUno::Cycle() {
+    return cycle_.load();
+}
+
+void EmulatedUno::WaitForCycles(std::uint64_t cycles) {
+    const std::uint64_t until = Cycle() + cycles;
+    while (Cycle() < until && !stop_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void EmulatedUno::SetAnalogInput(int channel, int millivolts) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0 + channel),
+                  static_cast<std::uint32_t>(millivolts));
+}
+
+void EmulatedUno::DriveInput(int pin, bool high) {
+    const PinAddress a = AddressOf(pin);
+    std::lock_guard<std::mutex> lock(mutex_);
+    avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit), high ? 1 : 0);
+}
+
+bool EmulatedUno::PinLevel(int pin) {
+    const PinAddress a = AddressOf(pin);
+    std::lock_guard<std::mutex> lock(mutex_);
+    avr_ioport_state_t state{};
+    avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
+    const unsigned mask = 1u << a.bit;
+    return ((state.ddr & mask) ? state.port : state.pin) & mask;
+}
+
+bool EmulatedUno::PinIsOutput(int pin) {
+    const PinAddress a = AddressOf(pin);
+    std::lock_guard<std::mutex> lock(mutex_);
+    avr_ioport_state_t state{};
+    avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
+    return state.ddr & (1u << a.bit);
+}
+
+double EmulatedUno::PinDutyCycle(int pin) {
+    const PinAddress a = AddressOf(pin);
+    avr_irq_t* pinIrq = nullptr;
+    bool initial = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pinIrq = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
+        initial = pinIrq->value != 0;
+        edges_.clear();
+        avr_connect_irq(pinIrq, edgeIrq_);
+    }
+    WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
+    std::vector<Edge> edges;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        avr_unconnect_irq(pinIrq, edgeIrq_);
+        edges.swap(edges_);
+    }
+    // Whole periods only: from the first rising edge to the last one.
+    std::size_t first = 0;
+    while (first < edges.size() && !edges[first].high)
+        ++first;
+    std::size_t last = edges.size();
+    while (last > first + 1 && !edges[last - 1].high)
+        --last;
+    if (last <= first + 2) return initial ? 1.0 : 0.0;
+    --last; // index of the last rising edge
+    std::uint64_t highCycles = 0;
+    for (std::size_t i = first; i < last; ++i)
+        if (edges[i].high) highCycles += edges[i + 1].cycle - edges[i].cycle;
+    return double(highCycles) / double(edges[last].cycle - edges[first].cycle);
+}
+
+std::vector<std::uint8_t> EmulatedUno::Flash(std::uint32_t address, std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address + count > avr_->flashend + 1) return {};
+    return {avr_->flash + address, avr_->flash + address + count};
+}
+
+} // namespace simavr_harness
