@@ -4,6 +4,7 @@
 #include "program_run_host.h"
 #include "start_page.h"
 #include "timer_enabled.h"
+#include "window_upload_ui.h"
 
 #include "controls/anal.h"
 #include "controls/diagramm.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -137,6 +139,7 @@ void TForm1::CreatePages() {
     PageControl1->addTab(TabSheet6, "&Programm");
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
+    connect(TabSheet1->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(TimerCOM, &QTimer::timeout, TabSheet2, &app::IoPage::Timer1Timer);
     connect(Timer2, &QTimer::timeout, TabSheet2, &app::IoPage::Timer2Timer);
     TimerCOM->start();
@@ -300,6 +303,15 @@ void TForm1::PageControl1Change() {
     TabSheet2->ToggleBoxSet();
     const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();
     MenuItem2->menuAction()->setVisible(PageControl1->currentWidget() == TabSheet6 && menuWanted);
+}
+
+void TForm1::Button3Click() {
+    const QList<QListWidgetItem*> selected = TabSheet2->ListBoxCOM->selectedItems();
+    const std::string port = selected.isEmpty() ? std::string() : selected[0]->text().toStdString();
+    app::WindowUploadUi upload(
+        TabSheet1, StatusBar1, [this] { TabSheet2->Button1Click(); },
+        [this] { PageControl1->setCurrentWidget(TabSheet2); });
+    device::UploadFirmware(port, upload);
 }
 
 void TForm1::MenuItemXClick() {

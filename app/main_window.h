@@ -36,6 +36,7 @@ public:
     ~TForm1() override;
 
     void PageControl1Change();
+    void Button3Click();
     void MenuItemXClick();
 
     QTabWidget* PageControl1 = nullptr;

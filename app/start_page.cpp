@@ -67,8 +67,6 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
 
     Button3 = new QPushButton("&Arduino Uno R3 einmalig einrichten", this);
     Button3->setObjectName("Button3");
-    // The upload comes with the interface firmware; until then the button only shows the offer.
-    Button3->setEnabled(false);
 
     column->addWidget(Label3);
     column->addWidget(Label11);

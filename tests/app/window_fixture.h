@@ -32,10 +32,15 @@ public:
     std::optional<QString> Directory(const QString&, const QString&) override {
         return std::nullopt;
     }
-    bool Confirm(const QString&, const QString&) override { return false; }
+    bool Confirm(const QString&, const QString& text) override {
+        confirmed.push_back(text);
+        return confirmAnswer;
+    }
     void Information(const QString&, const QString& text) override { shown.push_back(text); }
 
     std::vector<QString> shown;
+    std::vector<QString> confirmed;
+    bool confirmAnswer = false;
 };
 
 class WindowTest : public ::testing::Test {
