@@ -122,11 +122,11 @@ IoPage::IoPage(QTimer* timer2, QStatusBar* statusBar, QWidget* parent)
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(12);
 
-    auto* main = new QWidget(this);
-    main->setObjectName("PanelMain");
-    auto* column = new QVBoxLayout(main);
+    PanelMain = new QWidget(this);
+    PanelMain->setObjectName("PanelMain");
+    auto* column = new QVBoxLayout(PanelMain);
     column->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(main);
+    page->addWidget(PanelMain);
 
     BuildMeterRow();
     BuildDigitalRow();
@@ -137,7 +137,7 @@ IoPage::IoPage(QTimer* timer2, QStatusBar* statusBar, QWidget* parent)
 }
 
 void IoPage::BuildMeterRow() {
-    auto* main = findChild<QWidget*>("PanelMain");
+    QWidget* main = PanelMain;
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(2);
@@ -155,7 +155,7 @@ void IoPage::BuildMeterRow() {
 }
 
 void IoPage::BuildDigitalRow() {
-    auto* main = findChild<QWidget*>("PanelMain");
+    QWidget* main = PanelMain;
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(2);
@@ -208,7 +208,7 @@ void IoPage::BuildDigitalRow() {
 }
 
 void IoPage::BuildConnectionRow() {
-    auto* main = findChild<QWidget*>("PanelMain");
+    QWidget* main = PanelMain;
     Label9 = NamedLabel("Label9", "Schnittstellen:", main);
     ListBoxCOM = new QListWidget(main);
     ListBoxCOM->setObjectName("ListBoxCOM");
@@ -350,24 +350,30 @@ void IoPage::ShowStatus(const std::string& text) {
 
 void IoPage::Timer2Timer() {
     Timer2->setInterval(device::IsConnected() ? kConnectedPollInterval : kPollInterval);
-    const int a = device::ReadAnalog(1);
-    if (a < 0) NoHardClick();
-    const int b = device::ReadAnalog(2);
-    if (b < 0) NoHardClick();
+    const int a = ReadOrDisconnect([] { return device::ReadAnalog(1); });
+    const int b = ReadOrDisconnect([] { return device::ReadAnalog(2); });
     Anal1->SetValue(a);
     Anal2->SetValue(b);
     const double countsPerVolt = CheckBox2->isChecked() ? 255 / 3.3 : 51.0;
     Anal1->SetCaption(Volts(a / countsPerVolt));
     Anal2->SetCaption(Volts(b / countsPerVolt));
 
-    const int inputs = device::ReadInputs();
-    if (inputs < 0) NoHardClick();
+    const int inputs = ReadOrDisconnect(&device::ReadInputs);
     LabelIN->setText(QString::number(inputs));
     for (ShapeWidget* lamp : lamps)
         lamp->SetBrushColor((inputs & lamp->Tag()) != 0 ? kLampOn : kLampOff);
     LabelIN->setToolTip(HexHint(inputs));
     if (ToggleBoxGet() != device::LastOutputs()) ToggleBoxSet();
     Anal3->SetValue(device::LastAnalogOut());
+}
+
+// A failed serial reply ends the connection; the value shown then comes from the path now in
+// force (I2C or simulation) instead of the -1, which would light every lamp for one tick.
+int IoPage::ReadOrDisconnect(const std::function<int()>& read) {
+    const int value = read();
+    if (value >= 0) return value;
+    NoHardClick();
+    return read();
 }
 
 void IoPage::Timer1Timer() {

@@ -4,6 +4,7 @@
 // device facade; the window owns the polling timer and the status bar.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     QFrame* PanelIN = nullptr;
     QFrame* PanelOUT = nullptr;
     QWidget* PanelAOUT = nullptr;
+    // Everything left of PanelAOUT.
+    QWidget* PanelMain = nullptr;
 
     QLabel* LabelE1 = nullptr;
     QLabel* LabelE2 = nullptr;
@@ -103,6 +106,7 @@ private:
     void BuildAnalogOutPanel();
     void ConnectHandlers();
     void ShowStatus(const std::string& text);
+    int ReadOrDisconnect(const std::function<int()>& read);
     std::vector<std::string> ShownPorts() const;
 
     QTimer* Timer2;

@@ -130,8 +130,11 @@ TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
     EXPECT_FALSE(device::IsConnected());
     EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
-    // The port closed at the failed reply: the inputs of the same tick came from the simulation.
+    // The port closed at the failed reply: the rest of the tick came from the simulation.
     EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{kAdc1, kAdc2}));
+    EXPECT_EQ(io->Anal1->Value(), 100);
+    EXPECT_EQ(io->Anal2->Value(), device::SimulatedAnalog(2, now, 1.0));
+    EXPECT_EQ(io->LabelIN->text(), QString::number(device::SimulatedAnalog(1, now, 1.0)));
 
     form->StatusBar1->showMessage(" anderes");
     io->Timer2Timer();
