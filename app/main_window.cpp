@@ -1,7 +1,348 @@
 #include "main_window.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+#include "io_page.h"
+#include "program_run_host.h"
+#include "start_page.h"
+#include "timer_enabled.h"
+#include "window_upload_ui.h"
+
+#include "controls/anal.h"
+#include "controls/diagramm.h"
+#include "device/lcd.h"
+#include "device/serial_port.h"
+#include "device/settings.h"
+#include "editor/program_page.h"
+#include "lang/interpreter_state.h"
+#include "lang/run_control.h"
+#include "ui/key_state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kInitialWidth = 437;
+constexpr int kInitialHeight = 475;
+constexpr quint32 kRightShiftKeySym = 0xffe2;
+
+QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    if (precise) timer->setTimerType(Qt::PreciseTimer);
+    return timer;
+}
+
+QWidget* EmptyPage(const char* name, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    return page;
+}
+
+// A panel filling its page, for the control that FormCreate puts into it.
+QFrame* FillingPanel(const char* name, QWidget* page) {
+    auto* panel = new QFrame(page);
+    panel->setObjectName(name);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
+    pageLayout->addWidget(panel);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+// The control fills its panel; its own geometry only matters until the layout runs.
+void Fill(QWidget* panel, QWidget* control) {
+    control->setParent(panel);
+    panel->layout()->addWidget(control);
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& programFile, QWidget* parent)
+    : QMainWindow(parent), programFile_(programFile) {
     setObjectName("Form1");
     setWindowTitle(" Trovela Amber Kite");
-    resize(437, 475);
+    // The panels are laid out for a small 11-pixel font; the family stays the desktop's.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->showMessage(
+        " Version für simuliertes Quintrel: Arduino, Pi Pico RP2040, DigiSpark");
+    CreateTimers();
+    CreatePages();
+    CreateMenu();
+    ConnectProgramPage();
+    resize(kInitialWidth, kInitialHeight);
+    FormCreate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // Right Shift is told from the left one only by the native key code of the key events.
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TForm1::CreateTimers() {
+    TimerCOM = NamedTimer(this, "TimerCOM", 1000, false);
+    Timer2 = NamedTimer(this, "Timer2", 50, false);
+    YTtimer = NamedTimer(this, "YTtimer", 50, true);
+    xytimer = NamedTimer(this, "xytimer", 1000, true);
+    DDTimer = NamedTimer(this, "DDTimer", 1000, true);
+    TimerRun = NamedTimer(this, "TimerRun", 200, true);
+}
+
+void TForm1::CreatePages() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    setCentralWidget(PageControl1);
+    TabSheet1 = new app::StartPage(PageControl1);
+    TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
+    TabSheet3 = EmptyPage("TabSheet3", PageControl1);
+    TabSheet4 = EmptyPage("TabSheet4", PageControl1);
+    TabSheet5 = EmptyPage("TabSheet5", PageControl1);
+    TabSheet6 = new editor::ProgramPage(PageControl1);
+    PanelYT = FillingPanel("PanelYT", TabSheet3);
+    PanelXY = FillingPanel("PanelXY", TabSheet4);
+    PanelDD = FillingPanel("PanelDD", TabSheet5);
+    PageControl1->addTab(TabSheet1, "&Trovela");
+    PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
+    PageControl1->addTab(TabSheet3, "T&Y-Schreiber");
+    PageControl1->addTab(TabSheet4, "&XY-Schreiber");
+    PageControl1->addTab(TabSheet5, "&Bit-Schreiber");
+    PageControl1->addTab(TabSheet6, "&Programm");
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+
+    connect(TabSheet1->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(TimerCOM, &QTimer::timeout, TabSheet2, &app::IoPage::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, TabSheet2, &app::IoPage::Timer2Timer);
+    TimerCOM->start();
+    Timer2->start();
+}
+
+void TForm1::CreateMenu() {
+    MenuItem2 = TabSheet6->MenuItem2;
+    menuBar()->addMenu(MenuItem2);
+    MenuItem2->menuAction()->setVisible(false);
+    // The item is never shown; it lives on the window so that its shortcut works on every page.
+    MenuItemX = new QAction("Erweitert", this);
+    MenuItemX->setObjectName("MenuItemX");
+    MenuItemX->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+    addAction(MenuItemX);
+    connect(MenuItemX, &QAction::triggered, this, &TForm1::MenuItemXClick);
+    connect(TabSheet6->MenuErweitert, &QAction::triggered, this, &TForm1::MenuItemXClick);
+}
+
+void TForm1::ConnectProgramPage() {
+    CheckBoxMenu = TabSheet6->TabSheetRUN->CheckBoxMenu;
+    runHost_ = std::make_unique<app::ProgramRunHost>(TabSheet6, TimerRun, StatusBar1);
+    runControl_ = std::make_unique<lang::RunControl>(*runHost_);
+    connect(TabSheet6, &editor::ProgramPage::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(TabSheet6, &editor::ProgramPage::ProgramReplaced, this, [] {
+        lang::Interpreter().ProgramCounter = 0;
+        lang::Interpreter().MarkedLine = 0;
+    });
+    connect(TabSheet6, &editor::ProgramPage::StartStopRequested, this,
+            [this] { runControl_->ButtonRUNClick(); });
+    connect(TimerRun, &QTimer::timeout, this, [this] { runControl_->TimerRunTimer(); });
+    connect(TabSheet6->TabSheetRUN->Slider1, &QSlider::valueChanged, this,
+            [this](int position) { runControl_->Slider1Change(position); });
+    // "Markier&t" also applies the voltage range box again.
+    connect(TabSheet6->TabSheetRUN->CheckBox2p, &QCheckBox::toggled, this, [this](bool checked) {
+        runControl_->CheckBox2pChange(checked);
+        TabSheet2->CheckBox2Change();
+    });
+    setAcceptDrops(true);
+}
+
+bool TForm1::event(QEvent* event) {
+    // Menus and tool tips would replace the status text with their (mostly empty) status tips;
+    // the status bar carries the system's messages only.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    FormDropFiles(paths);
+}
+
+// Only the first file counts; the others are ignored.
+void TForm1::FormDropFiles(const QStringList& paths) {
+    if (TabSheet6->LoadProgramFile(paths.first())) PageControl1->setCurrentWidget(TabSheet6);
+}
+
+void TForm1::FormCreate() {
+    CreateMeters();
+    CreateDiagrams();
+    TabSheet2->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
+                                      "\n"
+                                      "sudo usermod -aG dialout <Benutzername>\n"
+                                      "und anschließendem LogOut/LogIn");
+    lang::Interpreter().ProgramCounter = 0;
+    lang::Interpreter().MarkedLine = 0;
+    TabSheet1->LabelVersion->setText(app::VersionText());
+    if (!programFile_.isEmpty()) FormDropFiles({programFile_});
+    defaultWidth_ = DefaultWidth();
+    resize(defaultWidth_, height());
+    device::LoadSettings();
+}
+
+void TForm1::CreateMeters() {
+    struct Meter {
+        QFrame* panel;
+        TAnal** field;
+        const char* name;
+        const char* caption;
+    };
+    const Meter meters[] = {
+        {TabSheet2->Panel1, &TabSheet2->Anal1, "Anal1", "A-Eingang"},
+        {TabSheet2->Panel2, &TabSheet2->Anal2, "Anal2", "B-Eingang"},
+        {TabSheet2->Panel3, &TabSheet2->Anal3, "Anal3", "A-Ausgang"},
+    };
+    for (const Meter& m : meters) {
+        auto* meter = new TAnal(this);
+        meter->setObjectName(m.name);
+        meter->setGeometry(4, 4, 182, 119);
+        Fill(m.panel, meter);
+        meter->OnClick = [this](TAnal*) { TabSheet2->AnalClick(); };
+        meter->SetCaption(m.caption);
+        meter->setFont(font());
+        meter->setCursor(Qt::PointingHandCursor);
+        *m.field = meter;
+    }
+}
+
+void TForm1::CreateDiagrams() {
+    ytDiagram = new TDiagramm(this);
+    ytDiagram->setObjectName("ytDiagram");
+    Fill(PanelYT, ytDiagram);
+    ytDiagram->SetYmax(5);
+    ytDiagram->SetYdiv(0);
+    ytDiagram->SetXmax(10);
+    ytDiagram->SetXdiv(0);
+    ytDiagram->SetCaptionX("s");
+    ytDiagram->SetCaptionY("V");
+    YTtimer->stop();
+
+    xyDiagram = new TDiagramm(this);
+    xyDiagram->setObjectName("xyDiagram");
+    Fill(PanelXY, xyDiagram);
+    xyDiagram->SetYmax(5);
+    xyDiagram->SetYdiv(0);
+    xyDiagram->SetXmax(5);
+    xyDiagram->SetXdiv(0);
+    xyDiagram->SetPenWidth(1);
+    xyDiagram->SetCaptionX("V");
+    xyDiagram->SetCaptionY("V");
+
+    ddDiagram = new TDiagramm(this);
+    ddDiagram->setObjectName("ddDiagram");
+    Fill(PanelDD, ddDiagram);
+    ddDiagram->SetYmax(8);
+    ddDiagram->SetYdiv(1);
+    ddDiagram->SetXmax(10);
+    ddDiagram->SetXdiv(0);
+    ddDiagram->SetCaptionX("s");
+    ddDiagram->SetCaptionY("Bit");
+
+    TabSheet2->ytDiagram = ytDiagram;
+    TabSheet2->xyDiagram = xyDiagram;
+}
+
+void TForm1::FormDestroy() {
+    device::ClosePort();
+    device::HardwareShutdown();
+}
+
+int TForm1::DefaultWidth() const {
+    // All six page captions stay readable: the tab bar decides when it needs more room.
+    const int tabs = PageControl1->tabBar()->sizeHint().width() + 8;
+    return std::max({kInitialWidth + 4, tabs, minimumSizeHint().width()});
+}
+
+void TForm1::PageControl1Change() {
+    const int page = PageControl1->currentIndex();
+    app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->CheckBoxAUTO->isChecked());
+    const bool xyRecording = ButtonXY && ButtonXY->text() == "&Stop";
+    app::SetTimerEnabled(xytimer, xyRecording || page == 3);
+    TabSheet2->ToggleBoxSet();
+    const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();
+    MenuItem2->menuAction()->setVisible(PageControl1->currentWidget() == TabSheet6 && menuWanted);
+}
+
+void TForm1::Button3Click() {
+    const QList<QListWidgetItem*> selected = TabSheet2->ListBoxCOM->selectedItems();
+    const std::string port = selected.isEmpty() ? std::string() : selected[0]->text().toStdString();
+    app::WindowUploadUi upload(
+        TabSheet1, StatusBar1, [this] { TabSheet2->Button1Click(); },
+        [this] { PageControl1->setCurrentWidget(TabSheet2); });
+    device::UploadFirmware(port, upload);
+}
+
+void TForm1::MenuItemXClick() {
+    QWidget* panel = TabSheet2->PanelAOUT;
+    panel->setVisible(panel->isHidden());
+    // The layouts must forget (or learn) the panel now, not at the next event, so that the
+    // window's minimum width allows the size asked for below.
+    TabSheet2->layout()->invalidate();
+    layout()->invalidate();
+    layout()->activate();
+    if (!panel->isHidden()) {
+        const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
+        resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());
+    } else {
+        resize(defaultWidth_, height());
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Shift && key->nativeVirtualKey() == kRightShiftKeySym &&
+            !key->isAutoRepeat())
+            ui::SetRightShiftDown(event->type() == QEvent::KeyPress);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // A release that happens in another window never reaches us.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        ui::SetRightShiftDown(false);
+    QMainWindow::changeEvent(event);
 }

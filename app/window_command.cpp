@@ -10,7 +10,8 @@ int WindowCommand(int argc, char** argv) {
     QApplication application(argc, argv);
     // Program output and exported data must not follow the user's decimal comma.
     std::setlocale(LC_NUMERIC, "C");
-    TForm1 window;
+    const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    TForm1 window(programFile);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,20 @@
+#pragma once
+// An output toggle: a checkable button that carries its bit value as tag.
+#include <QPushButton>
+
+namespace app {
+
+class ToggleBox : public QPushButton {
+    Q_OBJECT
+public:
+    ToggleBox(const QString& caption, int tag, QWidget* parent = nullptr);
+    int Tag() const { return tag_; }
+
+    // Caption in the light highlight colour while down, the button's own colour while up.
+    void FollowCaptionColor();
+
+private:
+    int tag_;
+};
+
+} // namespace app

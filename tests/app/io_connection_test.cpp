@@ -1,0 +1,231 @@
+// Connecting and disconnecting against a pseudo-terminal interface, the port list and the
+// I2C presence labels.
+#include "window_fixture.h"
+
+#include "app/shape_widget.h"
+#include "app/system_colors.h"
+#include "app/toggle_box.h"
+#include "controls/anal.h"
+#include "pty_peer/pty_peer.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+constexpr std::uint8_t kDin = 211, kDout = 81, kAout = 64, kAdc1 = 60, kAdc2 = 58;
+
+class ConnectionTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_FALSE(peer.PortName().empty());
+        peer.TakesValue(kDout);
+        peer.TakesValue(kAout);
+        port = QString::fromStdString(peer.PortName());
+        form->show();
+    }
+
+    void SelectPeerPort() {
+        io->ListBoxCOM->addItem(port);
+        io->ListBoxCOM->setCurrentRow(io->ListBoxCOM->count() - 1);
+    }
+
+    void ConnectArduino() {
+        peer.Answer(kDin, {0x0F});
+        peer.Answer(13, {3});
+        peer.Answer(kAdc1, {100});
+        peer.Answer(kAdc2, {50});
+        SelectPeerPort();
+        QTest::mouseClick(io->Button1, Qt::LeftButton);
+        ASSERT_TRUE(device::IsConnected());
+        // din twice, 13, then the slider and the outputs taken over.
+        ASSERT_TRUE(peer.WaitReceived(7, 1000));
+    }
+
+    QString Status() const { return form->StatusBar1->currentMessage(); }
+
+    pty_peer::PtyPeer peer;
+    QString port;
+};
+
+TEST_F(ConnectionTest, ConnectButtonIsEnabledOnlyWithAPortSelected) {
+    EXPECT_FALSE(io->Button1->isEnabled());
+    SelectPeerPort();
+    EXPECT_TRUE(io->Button1->isEnabled());
+    io->ListBoxCOM->clearSelection();
+    EXPECT_FALSE(io->Button1->isEnabled());
+}
+
+TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
+    QTest::mouseClick(io->toggles[1], Qt::LeftButton);
+    io->TrackBarDAC->setValue(7);
+    ConnectArduino();
+    EXPECT_EQ(Status(),
+              " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
+    EXPECT_TRUE(io->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Anal1->NeedleColor(), QColor(255, 0, 0));
+    EXPECT_EQ(io->Anal2->NeedleColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(form->Timer2->isActive());
+    const std::vector<std::uint8_t> received = peer.Received();
+    const std::vector<std::uint8_t> tail(received.end() - 4, received.end());
+    EXPECT_EQ(tail, (std::vector<std::uint8_t>{kAout, 7, kDout, 2}));
+
+    io->Timer2Timer();
+    EXPECT_EQ(form->Timer2->interval(), 100);
+    EXPECT_EQ(io->LabelIN->text(), "15");
+    EXPECT_EQ(io->Anal1->Value(), 100);
+    EXPECT_EQ(io->Anal2->Value(), 50);
+
+    QTest::mouseClick(io->NoHard, Qt::LeftButton);
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Anal1->NeedleColor(), app::MenuText());
+    EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
+    io->Timer2Timer();
+    EXPECT_EQ(form->Timer2->interval(), 50);
+}
+
+TEST_F(ConnectionTest, SilentPortIsReportedAndLeftInSimulation) {
+    peer.SetAnswering(false);
+    io->CheckBoxNeedle->setChecked(true);
+    SelectPeerPort();
+    QTest::mouseClick(io->Button1, Qt::LeftButton);
+    EXPECT_EQ(Status(), " Hardware an " + port + " nicht erkannt, nur Simulationswerte.");
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ConnectionTest, CtrlShowsTheFastLineSettingsFirst) {
+    peer.Answer(kDin, {0});
+    peer.AnswerOnlyAt(pty_peer::LineSettings{19200, 8, 2, false});
+    peer.Answer(13, {3});
+    ctrl = true;
+    SelectPeerPort();
+    QTest::mouseClick(io->Button1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], port + ":19200,8,N,2");
+    EXPECT_TRUE(device::IsConnected());
+}
+
+TEST_F(ConnectionTest, MeasurementsStopKeepsPollingOffAfterConnecting) {
+    io->CheckBoxAUTO->setChecked(true);
+    ConnectArduino();
+    EXPECT_FALSE(form->Timer2->isActive());
+}
+
+TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
+    ConnectArduino();
+    peer.Silence(kAdc2);
+    peer.ClearReceived();
+    io->Timer2Timer();
+    EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    // The port closed at the failed reply: the rest of the tick came from the simulation.
+    EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{kAdc1, kAdc2}));
+    EXPECT_EQ(io->Anal1->Value(), 100);
+    EXPECT_EQ(io->Anal2->Value(), device::SimulatedAnalog(2, now, 1.0));
+    EXPECT_EQ(io->LabelIN->text(), QString::number(device::SimulatedAnalog(1, now, 1.0)));
+
+    form->StatusBar1->showMessage(" anderes");
+    io->Timer2Timer();
+    EXPECT_EQ(Status(), " anderes");
+}
+
+TEST_F(ConnectionTest, I2cInputLabelStaysHiddenWhileConnected) {
+    bus.Add<fake_i2c::Pcf8574>(0x25);
+    io->Timer1Timer();
+    EXPECT_TRUE(io->i2cDIN->isVisibleTo(io));
+    ConnectArduino();
+    io->Timer1Timer();
+    EXPECT_FALSE(io->i2cDIN->isVisibleTo(io));
+    EXPECT_EQ(bus.SelectedAddress(), 0x27);
+}
+
+TEST_F(ConnectionTest, ClosingTheWindowClosesThePort) {
+    ConnectArduino();
+    form.reset();
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_FALSE(display->Backlight());
+}
+
+TEST_F(WindowTest, PresenceLabelsFollowTheChipsOnTheBus) {
+    struct Case {
+        std::vector<std::uint8_t> chips;
+        bool adda, din, dout, lcd;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false},
+        {{0x27}, false, false, false, true},
+        {{0x25, 0x26}, false, true, true, false},
+        {{0x48, 0x25, 0x26, 0x27}, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t address : {0x25, 0x26, 0x27, 0x48})
+            bus.Remove(address);
+        for (std::uint8_t address : c.chips) {
+            if (address == 0x48)
+                bus.Add<fake_i2c::Pcf8591>(address);
+            else
+                bus.Add<fake_i2c::Pcf8574>(address);
+        }
+        device::ReadAnalog(1); // the converter is found by reading, not by the scan
+        io->Timer1Timer();
+        EXPECT_EQ(io->i2cADDA->isVisibleTo(io), c.adda);
+        EXPECT_EQ(io->i2cDIN->isVisibleTo(io), c.din);
+        EXPECT_EQ(io->i2cDOUT->isVisibleTo(io), c.dout);
+        EXPECT_EQ(io->i2cLCD->isVisibleTo(io), c.lcd);
+        EXPECT_EQ(bus.SelectedAddress(), 0x27);
+    }
+}
+
+// A tty with a driver directory counts as a port (no link, so the UART check is skipped).
+void PlugIn(const QTemporaryDir& root, const QString& name) {
+    QDir(root.path()).mkpath("sys/class/tty/" + name + "/device/driver");
+    QFile node(root.path() + "/dev/" + name);
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+}
+
+void Unplug(const QTemporaryDir& root, const QString& name) {
+    QDir(root.path() + "/sys/class/tty/" + name).removeRecursively();
+    QFile::remove(root.path() + "/dev/" + name);
+}
+
+TEST_F(WindowTest, PortListFollowsTheDevicesOncePerSecondWithAHeartbeat) {
+    const QColor beat = io->Shape1->BrushColor();
+    io->Timer1Timer();
+    EXPECT_EQ(io->ListBoxCOM->count(), 0);
+    EXPECT_FALSE(io->Button1->isEnabled());
+    EXPECT_NE(io->Shape1->BrushColor(), beat);
+
+    PlugIn(ports, "ttyUSB0");
+    io->Timer1Timer();
+    ASSERT_EQ(io->ListBoxCOM->count(), 1);
+    EXPECT_EQ(io->ListBoxCOM->currentItem()->text(), "ttyUSB0");
+    EXPECT_TRUE(io->Button1->isEnabled());
+    EXPECT_EQ(io->Shape1->BrushColor(), beat);
+
+    PlugIn(ports, "ttyACM0");
+    io->ListBoxCOM->setCurrentRow(0);
+    io->Timer1Timer();
+    EXPECT_EQ(io->ListBoxCOM->count(), 2);
+    EXPECT_EQ(io->ListBoxCOM->currentRow(), 0);
+
+    Unplug(ports, "ttyUSB0");
+    Unplug(ports, "ttyACM0");
+    io->Timer1Timer();
+    EXPECT_EQ(io->ListBoxCOM->count(), 0);
+    EXPECT_FALSE(io->Button1->isEnabled());
+}
+
+} // namespace

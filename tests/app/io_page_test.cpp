@@ -1,0 +1,205 @@
+// The I/O page against the simulation and the fake I2C bus: lamps, toggles, slider, the
+// options and the freeze of "Messungen Stop".
+#include "window_fixture.h"
+
+#include "app/shape_widget.h"
+#include "app/system_colors.h"
+#include "app/toggle_box.h"
+#include "controls/anal.h"
+#include "controls/diagramm.h"
+#include "editor/program_page.h"
+#include "lang/run_control.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor kYellow(255, 255, 0);
+const QColor kGrey(128, 128, 128);
+
+void ExpectLamps(const app::IoPage* io, int inputs) {
+    for (int bit = 0; bit < 8; ++bit)
+        EXPECT_EQ(io->lamps[bit]->BrushColor(), (inputs >> bit & 1) ? kYellow : kGrey)
+            << "bit " << bit << " of " << inputs;
+}
+
+// Channel A runs a cosine of 10 s around 127 with amplitude 127; without an I2C input port
+// the inputs are channel A too.
+TEST_F(WindowTest, LampsAndLabelInFollowTheSimulatedChannelA) {
+    struct Case {
+        std::uint32_t clock;
+        bool tenTimes;
+        int inputs;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {0, false, 254, "0xFE"},     {2500, false, 127, "0x7F"}, {5000, false, 0, "0x00"},
+        {10000, false, 254, "0xFE"}, {500, true, 0, "0x00"},     {250, true, 127, "0x7F"},
+    };
+    for (const Case& c : cases) {
+        io->CheckBoxX10->setChecked(c.tenTimes);
+        now = c.clock;
+        io->Timer2Timer();
+        EXPECT_EQ(io->LabelIN->text(), QString::number(c.inputs)) << c.clock;
+        EXPECT_EQ(io->LabelIN->toolTip(), c.hint) << c.clock;
+        ExpectLamps(io, c.inputs);
+    }
+}
+
+QString Volts(double volts) {
+    return QLocale().toString(volts, 'f', 2);
+}
+
+TEST_F(WindowTest, MetersShowBothChannelsWithTheirVoltages) {
+    now = 2500;
+    const int b = device::SimulatedAnalog(2, now, 1.0);
+    io->Timer2Timer();
+    EXPECT_EQ(io->Anal1->Value(), 127);
+    EXPECT_EQ(io->Anal1->Caption(), Volts(2.49));
+    EXPECT_EQ(io->Anal2->Value(), b);
+    EXPECT_EQ(io->Anal2->Caption(), Volts(b / 51.0));
+}
+
+TEST_F(WindowTest, MeterClickSwitchesMetersAndDiagramsToThreeVoltsAndBack) {
+    form->show();
+    QTest::mouseClick(io->Anal1, Qt::LeftButton);
+    EXPECT_TRUE(io->CheckBox2->isChecked());
+    for (const TAnal* meter : {io->Anal1, io->Anal2}) {
+        EXPECT_EQ(meter->Scale(), "0;;;1;;;2;;;3;3.3");
+        EXPECT_EQ(meter->Max(), 255);
+    }
+    EXPECT_EQ(form->ytDiagram->Ymax(), 3.5);
+    EXPECT_EQ(form->ytDiagram->Ydiv(), 0.5);
+    EXPECT_EQ(form->xyDiagram->Xmax(), 3.5);
+    EXPECT_EQ(form->xyDiagram->Ymax(), 3.5);
+    EXPECT_EQ(form->xyDiagram->Ydiv(), 0.5);
+    EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
+    EXPECT_NEAR(app::CountsPerVolt(), 77.272727273, 1e-9);
+    now = 0;
+    io->Timer2Timer();
+    EXPECT_EQ(io->Anal1->Caption(), Volts(3.29)); // 254 x 3.3 / 255
+    io->TrackBarDAC->setValue(102);
+    EXPECT_EQ(io->Anal3->Caption(), Volts(1.32));
+
+    QTest::mouseClick(io->Anal2, Qt::LeftButton);
+    EXPECT_FALSE(io->CheckBox2->isChecked());
+    EXPECT_EQ(io->Anal1->Scale(), "0;1;2;3;4;5");
+    EXPECT_EQ(io->Anal2->Scale(), "0;1;2;3;4;5");
+    EXPECT_EQ(form->ytDiagram->Ymax(), 5.0);
+    EXPECT_EQ(form->ytDiagram->Ydiv(), 0.0);
+    EXPECT_EQ(form->xyDiagram->Xmax(), 5.0);
+    EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
+    EXPECT_EQ(app::CountsPerVolt(), 51.0);
+    io->TrackBarDAC->setValue(51);
+    EXPECT_EQ(io->Anal3->Value(), 51);
+    EXPECT_EQ(io->Anal3->Caption(), Volts(1.0));
+}
+
+TEST_F(WindowTest, LampsShowTheI2cInputPortWhenOneAnswers) {
+    auto port = bus.Add<fake_i2c::Pcf8574>(0x25);
+    port->SetPins(0x81);
+    io->Timer2Timer();
+    EXPECT_EQ(io->LabelIN->text(), "129");
+    ExpectLamps(io, 0x81);
+}
+
+// The interpreter writes through the facade only; the page notices on its next tick.
+TEST_F(WindowTest, OutputsSetByTheInterpreterReachTheTogglesWithinOneTick) {
+    Open(WriteProgram("aus.tvp", {"PROGRAMM", " Ausgänge = 165", "ENDE."}));
+    form->TabSheet6->TabSheetRUN->ButtonRUN->click();
+    EXPECT_TRUE(form->TimerRun->isActive());
+    for (int step = 0; step < 4 && device::LastOutputs() != 0xA5; ++step)
+        form->Run().TimerRunTimer();
+    ASSERT_EQ(device::LastOutputs(), 0xA5);
+    EXPECT_FALSE(io->toggles[0]->isChecked());
+    io->Timer2Timer();
+    for (int bit = 0; bit < 8; ++bit)
+        EXPECT_EQ(io->toggles[bit]->isChecked(), (0xA5 >> bit & 1) == 1) << bit;
+    EXPECT_EQ(io->LabelOUT->text(), "165");
+    EXPECT_EQ(io->ToggleBoxGet(), 0xA5);
+}
+
+TEST_F(WindowTest, ToggleThreeAloneWritesEight) {
+    auto outputs = bus.Add<fake_i2c::Pcf8574>(0x26);
+    form->show();
+    QTest::mouseClick(io->toggles[3], Qt::LeftButton);
+    EXPECT_EQ(device::LastOutputs(), 8);
+    EXPECT_EQ(io->LabelOUT->text(), "8");
+    EXPECT_EQ(outputs->Latch(), 8);
+    EXPECT_EQ(io->toggles[3]->palette().color(QPalette::ButtonText), app::GradientActiveCaption());
+    QTest::mouseClick(io->toggles[3], Qt::LeftButton);
+    EXPECT_EQ(device::LastOutputs(), 0);
+    EXPECT_EQ(io->LabelOUT->text(), "0");
+    EXPECT_NE(io->toggles[3]->palette().color(QPalette::ButtonText), app::GradientActiveCaption());
+}
+
+TEST_F(WindowTest, WheelMovesTheSliderByOnePerNotchWithinItsRange) {
+    struct Case {
+        int start;
+        int delta;
+        int expected;
+    };
+    const Case cases[] = {
+        {10, 240, 12}, {10, -120, 9}, {254, 240, 255}, {1, -360, 0}, {255, 120, 255}};
+    form->show();
+    for (const Case& c : cases) {
+        io->TrackBarDAC->setValue(c.start);
+        const QPoint centre = io->TrackBarDAC->rect().center();
+        QWheelEvent wheel(centre, io->TrackBarDAC->mapToGlobal(centre), QPoint(),
+                          QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(io->TrackBarDAC, &wheel);
+        EXPECT_EQ(io->TrackBarDAC->value(), c.expected) << c.start << " " << c.delta;
+        EXPECT_EQ(device::LastAnalogOut(), c.expected);
+    }
+}
+
+TEST_F(WindowTest, SliderDrivesTheI2cConverter) {
+    auto converter = bus.Add<fake_i2c::Pcf8591>(0x48);
+    io->TrackBarDAC->setValue(200);
+    EXPECT_EQ(converter->Output(), 200);
+    EXPECT_EQ(device::LastAnalogOut(), 200);
+}
+
+TEST_F(WindowTest, MeasurementsStopFreezesThePageWithTheLastValuesInTheHints) {
+    form->PageControl1->setCurrentIndex(1);
+    now = 0;
+    io->Timer2Timer();
+    device::WriteOutputs(0x3C);
+    io->ToggleBoxSet();
+    io->CheckBoxAUTO->setChecked(true);
+    EXPECT_FALSE(form->Timer2->isActive());
+
+    now = 5000; // the inputs would read 0 now
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(io->LabelIN, &enter);
+    QCoreApplication::sendEvent(io->LabelOUT, &enter);
+    EXPECT_EQ(io->LabelIN->text(), "254");
+    EXPECT_EQ(io->LabelIN->toolTip(), "0xFE");
+    EXPECT_EQ(io->LabelOUT->toolTip(), "0x3C");
+}
+
+TEST_F(WindowTest, SimulationTimesTenSetsTheFactor) {
+    io->CheckBoxX10->setChecked(true);
+    EXPECT_EQ(device::SimulationFactor(), 10.0);
+    io->CheckBoxX10->setChecked(false);
+    EXPECT_EQ(device::SimulationFactor(), 1.0);
+}
+
+TEST_F(WindowTest, HintsOfLampsAndTogglesNameTheirPins) {
+    EXPECT_EQ(io->lamps[0]->toolTip(), "0\nArduino Pin 2");
+    EXPECT_EQ(io->lamps[7]->toolTip(), "7\nArduino Pin 9");
+    EXPECT_EQ(io->toggles[0]->toolTip(), "Bit 0\nArduino Pin 10\nDigiSpark Pin 0");
+    EXPECT_EQ(io->toggles[7]->toolTip(), "Bit 7\nArduino Pin A5");
+    for (int bit = 0; bit < 8; ++bit) {
+        EXPECT_EQ(io->lamps[bit]->Tag(), 1 << bit);
+        EXPECT_EQ(io->toggles[bit]->Tag(), 1 << bit);
+        EXPECT_EQ(io->toggles[bit]->text(), QString("&%1").arg(bit));
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Starts trovela on an X server, screenshots the start page and the I/O page, and checks from
+# the pixels that the I/O page shows its lamps and meters rather than an empty window.
+# Usage: window_check.sh TROVELA_BINARY SHOT_DIRECTORY
+# Exit 0: passed, 1: failed, 77: skipped because no X server could be started.
+set -uo pipefail
+binary=$1
+shots=$2
+mkdir -p "$shots"
+
+if [ -z "${WINDOW_CHECK_INSIDE_X:-}" ]; then
+    for tool in xvfb-run xauth xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool fehlt, kein X-Server für die Fensterprüfung (scripts/setup.sh installiert ihn)"
+            exit 77
+        fi
+    done
+    rm -f "$shots/x_started"
+    WINDOW_CHECK_INSIDE_X=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    status=$?
+    if [ ! -f "$shots/x_started" ]; then
+        echo "SKIP: Xvfb ließ sich nicht starten (xvfb-run endete mit $status)"
+        exit 77
+    fi
+    exit $status
+fi
+
+touch "$shots/x_started"
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# A fresh working directory: no trovela.ini of the developer's.
+workdir=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$workdir"' EXIT
+(cd "$workdir" && QT_QPA_PLATFORM=xcb exec "$binary" >"$shots/trovela.log" 2>&1) &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
+[ -n "$window" ] || fail "kein Fenster \"Trovela Amber Kite\" nach 20 s"
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "Fenster $window: ${WIDTH}x${HEIGHT}"
+
+# Screenshots wait for the window to have painted: until two shots in a row are equal.
+shoot() {
+    local name=$1 previous=""
+    for _ in $(seq 1 12); do
+        sleep 0.25
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png"
+        local sum
+        sum=$(identify -format "%#" "$shots/$name.png")
+        [ "$sum" = "$previous" ] && return 0
+        previous=$sum
+    done
+    return 0 # the meters move; the last shot is as good as any
+}
+
+# Pixels of exactly one colour in a region (geometry WxH+X+Y) of a shot.
+count_colour() {
+    convert "$shots/$1.png" -crop "$2" +repage -alpha off -fill black +opaque "$3" \
+        -fill white -opaque "$3" -colorspace gray -format "%[fx:round(mean*w*h)]" info:
+}
+
+shoot start
+xdotool key --window "$window" --clearmodifiers alt+e
+shoot io
+
+whole="${WIDTH}x${HEIGHT}+0+0"
+# The meters sit in the upper half, the lamps below them.
+upper="${WIDTH}x$((HEIGHT / 2))+0+0"
+
+lamps_start=$(( $(count_colour start "$whole" "rgb(255,255,0)") + $(count_colour start "$whole" "rgb(128,128,128)") ))
+lamps_io=$(( $(count_colour io "$whole" "rgb(255,255,0)") + $(count_colour io "$whole" "rgb(128,128,128)") ))
+echo "Lampenfarben: Startseite $lamps_start, Ein-/Ausgänge $lamps_io"
+# Eight lamps of at least 12 pixels across, their inner part in the lamp colours.
+[ "$lamps_io" -ge $((8 * 80)) ] || fail "keine acht Lampen zu sehen ($lamps_io Pixel)"
+[ "$lamps_io" -gt $((lamps_start * 4)) ] || fail "Lampenfarben nicht von der Startseite verschieden"
+
+# Meter faces: the scale area is drawn in the palette's base colour (white here) and the page
+# itself is not; two faces of at least 150 x 50 pixels.
+face_start=$(count_colour start "$upper" "rgb(255,255,255)")
+face_io=$(count_colour io "$upper" "rgb(255,255,255)")
+echo "Skalenflächen oben: Startseite $face_start, Ein-/Ausgänge $face_io"
+[ "$face_io" -ge $((face_start + 2 * 150 * 50)) ] || fail "keine zwei Messgeräte zu sehen"
+
+echo "PASS: Startseite und Ein-/Ausgänge sichtbar, Bilder in $shots"
+exit 0
