@@ -193,10 +193,13 @@ termios PtyPeer::Attributes() const {
     return t;
 }
 
-LineSettings PtyPeer::Line() const {
-    const termios t = Attributes();
+LineSettings LineSettingsOf(const termios& t) {
     return LineSettings{BaudOf(cfgetospeed(&t)), DataBitsOf(t.c_cflag),
                         (t.c_cflag & CSTOPB) ? 2 : 1, (t.c_cflag & PARENB) != 0};
+}
+
+LineSettings PtyPeer::Line() const {
+    return LineSettingsOf(Attributes());
 }
 
 bool PtyPeer::SetAttributes(const termios& attributes) {

@@ -37,6 +37,9 @@ struct LineSettings {
     bool operator==(const LineSettings&) const = default;
 };
 
+// The line settings a terminal attribute set describes (baud 0 for an unknown speed).
+LineSettings LineSettingsOf(const termios& attributes);
+
 class PtyPeer {
 public:
     PtyPeer();

@@ -1,5 +1,7 @@
 #include "emulated_uno.h"
 
+#include "pty_peer/pty_peer.h"
+
 extern "C" {
 #include <avr_adc.h>
 #include <avr_ioport.h>
@@ -79,44 +81,6 @@ PinAddress AddressOf(int pin) {
     if (pin < 8) return {'D', pin};
     if (pin < 14) return {'B', pin - 8};
     return {'C', pin - kPinA0};
-}
-
-int BaudOf(speed_t speed) {
-    switch (speed) {
-    case B1200:
-        return 1200;
-    case B2400:
-        return 2400;
-    case B4800:
-        return 4800;
-    case B9600:
-        return 9600;
-    case B19200:
-        return 19200;
-    case B38400:
-        return 38400;
-    case B57600:
-        return 57600;
-    case B115200:
-        return 115200;
-    case B230400:
-        return 230400;
-    default:
-        return 0;
-    }
-}
-
-int DataBitsOf(tcflag_t cflag) {
-    switch (cflag & CSIZE) {
-    case CS5:
-        return 5;
-    case CS6:
-        return 6;
-    case CS7:
-        return 7;
-    default:
-        return 8;
-    }
 }
 
 // Finds the descriptor that openpty() left open on the slave, so it can be closed later.
@@ -261,14 +225,14 @@ bool EmulatedUno::LineSettingsMatch() {
     const unsigned divisor = d[kUbrr0l] | ((d[kUbrr0h] & 0x0F) << 8);
     const unsigned perBit = (d[kUcsr0a] & 0x02) ? 8 : 16;
     const double chipBaud = double(kFrequency) / (perBit * (divisor + 1));
-    const double hostBaud = BaudOf(cfgetospeed(&host));
+    const pty_peer::LineSettings line = pty_peer::LineSettingsOf(host);
+    const double hostBaud = line.baud;
     if (hostBaud <= 0 || hostBaud < chipBaud * 0.965 || hostBaud > chipBaud * 1.035) return false;
     const int chipBits = 5 + ((d[kUcsr0c] >> 1) & 0x03) + ((d[kUcsr0b] & 0x04) ? 4 : 0);
-    if (chipBits != DataBitsOf(host.c_cflag)) return false;
+    if (chipBits != line.dataBits) return false;
     const bool chipParity = (d[kUcsr0c] & 0x30) != 0;
-    const bool hostParity = (host.c_cflag & PARENB) != 0;
     // A receiver checks only the first stop bit, so a difference there goes unnoticed.
-    return chipParity == hostParity;
+    return chipParity == line.parity;
 }
 
 void EmulatedUno::ToChipHook(avr_irq_t*, std::uint32_t value, void* self) {
