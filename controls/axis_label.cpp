@@ -23,6 +23,12 @@ std::string FormatAxisLabel(double v, int decimals, int width) {
     // Room for the 309 integer digits of the largest double plus the decimals.
     std::array<char, 400> buffer{};
     const int precision = std::clamp(decimals, 0, kMaxDecimals);
+    // Halves round away from zero, as people read them (1.25 shows as 1.3, not 1.2); the
+    // formatter alone would round an exactly representable half to even.
+    if (precision <= 15 && std::fabs(v) < 1e15) {
+        const double scale = std::pow(10.0, precision);
+        v = std::round(v * scale) / scale;
+    }
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
                                       std::chars_format::fixed, precision);
     std::string text(buffer.data(), result.ptr);

@@ -30,6 +30,11 @@ TEST(AxisLabel, FixedPointWithPointAndLeftPadding) {
         {-1e-17, 1, 4, " 0.0"},                     // a running sum just below zero
         {3.14159, 25, 0, "3.14158999999999988262"}, // at most 20 decimals
         {1e22, 0, 3, "1" + std::string(22, '0')},
+        {1.25, 1, 4, " 1.3"}, // halves away from zero, not to even
+        {1.75, 1, 4, " 1.8"},
+        {2.5, 0, 3, "  3"},
+        {-0.5, 0, 4, "  -1"},
+        {0.25, 1, 4, " 0.3"},
     };
     for (const LabelCase& c : cases)
         EXPECT_EQ(FormatAxisLabel(c.v, c.decimals, c.width), c.text) << c.v << " d=" << c.decimals;
