@@ -6,12 +6,14 @@
 #include "toggle_box.h"
 
 #include "controls/anal.h"
-#include "controls/diagramm.h"
 #include "device/detection.h"
 #include "device/facade.h"
 #include "device/i2c_bus.h"
 #include "device/port_discovery.h"
 #include "device/settings.h"
+#include "recorders/measurement_settings.h"
+#include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
 #include "ui/dialogs.h"
 #include "ui/key_state.h"
 
@@ -32,8 +34,6 @@
 
 namespace app {
 namespace {
-
-double countsPerVolt = 51.0;
 
 constexpr int kPollInterval = 50;
 constexpr int kConnectedPollInterval = 100;
@@ -106,14 +106,6 @@ QCheckBox* NamedCheckBox(const char* name, const QString& text, QWidget* parent)
 }
 
 } // namespace
-
-double CountsPerVolt() {
-    return countsPerVolt;
-}
-
-void SetCountsPerVolt(double counts) {
-    countsPerVolt = counts;
-}
 
 IoPage::IoPage(QTimer* timer2, QStatusBar* statusBar, QWidget* parent)
     : QWidget(parent), Timer2(timer2), StatusBar1(statusBar) {
@@ -354,7 +346,8 @@ void IoPage::Timer2Timer() {
     const int b = ReadOrDisconnect([] { return device::ReadAnalog(2); });
     Anal1->SetValue(a);
     Anal2->SetValue(b);
-    const double countsPerVolt = CheckBox2->isChecked() ? 255 / 3.3 : 51.0;
+    const double countsPerVolt =
+        CheckBox2->isChecked() ? recorders::kCountsPerVolt3V3 : recorders::kCountsPerVolt5V;
     Anal1->SetCaption(Volts(a / countsPerVolt));
     Anal2->SetCaption(Volts(b / countsPerVolt));
 
@@ -462,7 +455,7 @@ void IoPage::ToggleBoxClick(ToggleBox* sender) {
 void IoPage::TrackBarDACChange() {
     const int position = TrackBarDAC->value();
     Anal3->SetValue(position);
-    Anal3->SetCaption(Volts(position / CountsPerVolt()));
+    Anal3->SetCaption(Volts(position / recorders::CountsPerVolt()));
     device::WriteAnalog(static_cast<std::uint8_t>(position));
 }
 
@@ -491,19 +484,15 @@ void IoPage::CheckBoxNeedleChange() {
 
 void IoPage::CheckBox2Change() {
     const bool threeVolt = CheckBox2->isChecked();
-    const double range = threeVolt ? 3.5 : 5.0;
     for (TAnal* meter : {Anal1, Anal2}) {
         meter->SetScale(threeVolt ? "0;;;1;;;2;;;3;3.3" : "0;1;2;3;4;5");
         meter->SetMax(255);
     }
-    ytDiagram->SetYmax(range);
-    ytDiagram->SetYdiv(threeVolt ? 0.5 : 0);
-    xyDiagram->SetYmax(range);
-    xyDiagram->SetXmax(range);
-    xyDiagram->SetYdiv(threeVolt ? 0.5 : 0);
-    xyDiagram->SetXdiv(0.5);
-    SetCountsPerVolt(threeVolt ? 255 / 3.3 : 51.0);
-    ytDiagram->Invalidate();
+    const recorders::VoltageModeRanges ranges = recorders::RangesForVoltageMode(threeVolt);
+    recorders::SetCountsPerVolt(ranges.countsPerVolt);
+    // The XY ranges first: the time page repaints last, as the switch ends with that repaint.
+    TabSheet4->ApplyVoltageMode(ranges);
+    TabSheet3->ApplyVoltageMode(ranges);
 }
 
 void IoPage::CheckBoxAUTOChange() {

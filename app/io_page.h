@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class TAnal;
-class TDiagramm;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -19,14 +18,15 @@ class QSlider;
 class QStatusBar;
 class QTimer;
 
+namespace recorders {
+class TimeRecorderPage;
+class XyRecorderPage;
+} // namespace recorders
+
 namespace app {
 
 class ShapeWidget;
 class ToggleBox;
-
-// Raw analog counts per volt: 51 in the 5 V scale, 255 / 3.3 in the 3.3 V scale.
-double CountsPerVolt();
-void SetCountsPerVolt(double counts);
 
 class IoPage : public QWidget {
     Q_OBJECT
@@ -53,13 +53,13 @@ public:
     void CheckBoxX10Change();
     void AnalClick();
 
-    // Created by the window at start-up: the meters in Panel1..3, the diagrams of the time and
-    // XY recorders, whose ranges follow the voltage switch.
+    // Created by the window at start-up: the meters in Panel1..3, and the time and XY
+    // recorder pages, whose diagram ranges follow the voltage switch.
     TAnal* Anal1 = nullptr;
     TAnal* Anal2 = nullptr;
     TAnal* Anal3 = nullptr;
-    TDiagramm* ytDiagram = nullptr;
-    TDiagramm* xyDiagram = nullptr;
+    recorders::TimeRecorderPage* TabSheet3 = nullptr;
+    recorders::XyRecorderPage* TabSheet4 = nullptr;
 
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;

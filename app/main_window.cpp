@@ -14,9 +14,11 @@
 #include "editor/program_page.h"
 #include "lang/interpreter_state.h"
 #include "lang/run_control.h"
+#include "recorders/bit_recorder_page.h"
+#include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
 #include "ui/key_state.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +38,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -51,24 +52,6 @@ QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise)
     timer->setInterval(interval);
     if (precise) timer->setTimerType(Qt::PreciseTimer);
     return timer;
-}
-
-QWidget* EmptyPage(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
-
-// A panel filling its page, for the control that FormCreate puts into it.
-QFrame* FillingPanel(const char* name, QWidget* page) {
-    auto* panel = new QFrame(page);
-    panel->setObjectName(name);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    pageLayout->addWidget(panel);
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    return panel;
 }
 
 // The control fills its panel; its own geometry only matters until the layout runs.
@@ -112,9 +95,6 @@ TForm1::~TForm1() {
 void TForm1::CreateTimers() {
     TimerCOM = NamedTimer(this, "TimerCOM", 1000, false);
     Timer2 = NamedTimer(this, "Timer2", 50, false);
-    YTtimer = NamedTimer(this, "YTtimer", 50, true);
-    xytimer = NamedTimer(this, "xytimer", 1000, true);
-    DDTimer = NamedTimer(this, "DDTimer", 1000, true);
     TimerRun = NamedTimer(this, "TimerRun", 200, true);
 }
 
@@ -124,18 +104,10 @@ void TForm1::CreatePages() {
     setCentralWidget(PageControl1);
     TabSheet1 = new app::StartPage(PageControl1);
     TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
-    TabSheet3 = EmptyPage("TabSheet3", PageControl1);
-    TabSheet4 = EmptyPage("TabSheet4", PageControl1);
-    TabSheet5 = EmptyPage("TabSheet5", PageControl1);
     TabSheet6 = new editor::ProgramPage(PageControl1);
-    PanelYT = FillingPanel("PanelYT", TabSheet3);
-    PanelXY = FillingPanel("PanelXY", TabSheet4);
-    PanelDD = FillingPanel("PanelDD", TabSheet5);
     PageControl1->addTab(TabSheet1, "&Trovela");
     PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
-    PageControl1->addTab(TabSheet3, "T&Y-Schreiber");
-    PageControl1->addTab(TabSheet4, "&XY-Schreiber");
-    PageControl1->addTab(TabSheet5, "&Bit-Schreiber");
+    // The recorder pages come between these two; FormCreate builds them after the meters.
     PageControl1->addTab(TabSheet6, "&Programm");
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
@@ -208,7 +180,7 @@ void TForm1::FormDropFiles(const QStringList& paths) {
 
 void TForm1::FormCreate() {
     CreateMeters();
-    CreateDiagrams();
+    CreateRecorderPages();
     TabSheet2->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
                                       "\n"
                                       "sudo usermod -aG dialout <Benutzername>\n"
@@ -247,41 +219,29 @@ void TForm1::CreateMeters() {
     }
 }
 
-void TForm1::CreateDiagrams() {
-    ytDiagram = new TDiagramm(this);
-    ytDiagram->setObjectName("ytDiagram");
-    Fill(PanelYT, ytDiagram);
-    ytDiagram->SetYmax(5);
-    ytDiagram->SetYdiv(0);
-    ytDiagram->SetXmax(10);
-    ytDiagram->SetXdiv(0);
-    ytDiagram->SetCaptionX("s");
-    ytDiagram->SetCaptionY("V");
-    YTtimer->stop();
+// Each page sets up its diagram, list and timer itself, as the recorder relies on them; its
+// buffer lives in its recorder.
+void TForm1::CreateRecorderPages() {
+    const recorders::RecorderServices services{
+        [this](const QString& text) { StatusBar1->showMessage(text); },
+        [this] { TabSheet2->NoHardClick(); }};
+    TabSheet3 = new recorders::TimeRecorderPage(services, PageControl1);
+    TabSheet4 = new recorders::XyRecorderPage(services, PageControl1);
+    TabSheet5 = new recorders::BitRecorderPage(services, PageControl1);
+    PageControl1->insertTab(2, TabSheet3, "T&Y-Schreiber");
+    PageControl1->insertTab(3, TabSheet4, "&XY-Schreiber");
+    PageControl1->insertTab(4, TabSheet5, "&Bit-Schreiber");
 
-    xyDiagram = new TDiagramm(this);
-    xyDiagram->setObjectName("xyDiagram");
-    Fill(PanelXY, xyDiagram);
-    xyDiagram->SetYmax(5);
-    xyDiagram->SetYdiv(0);
-    xyDiagram->SetXmax(5);
-    xyDiagram->SetXdiv(0);
-    xyDiagram->SetPenWidth(1);
-    xyDiagram->SetCaptionX("V");
-    xyDiagram->SetCaptionY("V");
-
-    ddDiagram = new TDiagramm(this);
-    ddDiagram->setObjectName("ddDiagram");
-    Fill(PanelDD, ddDiagram);
-    ddDiagram->SetYmax(8);
-    ddDiagram->SetYdiv(1);
-    ddDiagram->SetXmax(10);
-    ddDiagram->SetXdiv(0);
-    ddDiagram->SetCaptionX("s");
-    ddDiagram->SetCaptionY("Bit");
-
-    TabSheet2->ytDiagram = ytDiagram;
-    TabSheet2->xyDiagram = xyDiagram;
+    ytDiagram = TabSheet3->ytDiagram;
+    xyDiagram = TabSheet4->xyDiagram;
+    ddDiagram = TabSheet5->ddDiagram;
+    YTtimer = TabSheet3->YTtimer;
+    xytimer = TabSheet4->xytimer;
+    DDTimer = TabSheet5->DDTimer;
+    ButtonXY = TabSheet4->ButtonXY;
+    TabSheet2->TabSheet3 = TabSheet3;
+    TabSheet2->TabSheet4 = TabSheet4;
+    runHost_->recorderButtons = {TabSheet3->ButtonYT, TabSheet4->ButtonXY, TabSheet5->ButtonDD};
 }
 
 void TForm1::FormDestroy() {
@@ -298,7 +258,7 @@ int TForm1::DefaultWidth() const {
 void TForm1::PageControl1Change() {
     const int page = PageControl1->currentIndex();
     app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->CheckBoxAUTO->isChecked());
-    const bool xyRecording = ButtonXY && ButtonXY->text() == "&Stop";
+    const bool xyRecording = ButtonXY->text() == recorders::kCaptionStop;
     app::SetTimerEnabled(xytimer, xyRecording || page == 3);
     TabSheet2->ToggleBoxSet();
     const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();

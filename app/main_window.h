@@ -5,13 +5,11 @@
 #include <QString>
 #include <memory>
 
-class QAbstractButton;
 class QAction;
 class QCheckBox;
-class QFrame;
-class TAnal;
 class TDiagramm;
 class QMenu;
+class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -27,6 +25,11 @@ class ProgramPage;
 namespace lang {
 class RunControl;
 }
+namespace recorders {
+class BitRecorderPage;
+class TimeRecorderPage;
+class XyRecorderPage;
+} // namespace recorders
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -42,31 +45,26 @@ public:
     QTabWidget* PageControl1 = nullptr;
     app::StartPage* TabSheet1 = nullptr;
     app::IoPage* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* TabSheet4 = nullptr;
-    QWidget* TabSheet5 = nullptr;
+    recorders::TimeRecorderPage* TabSheet3 = nullptr;
+    recorders::XyRecorderPage* TabSheet4 = nullptr;
+    recorders::BitRecorderPage* TabSheet5 = nullptr;
     editor::ProgramPage* TabSheet6 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    // The recorders' diagrams, in the panels of their pages.
-    QFrame* PanelYT = nullptr;
-    QFrame* PanelXY = nullptr;
-    QFrame* PanelDD = nullptr;
-    TDiagramm* ytDiagram = nullptr;
-    TDiagramm* xyDiagram = nullptr;
-    TDiagramm* ddDiagram = nullptr;
     QMenu* MenuItem2 = nullptr;
     QAction* MenuItemX = nullptr;
 
     QTimer* TimerCOM = nullptr;
     QTimer* Timer2 = nullptr;
+    QTimer* TimerRun = nullptr;
+
+    // Owned by the recorder pages; the window's page rule switches xytimer.
+    TDiagramm* ytDiagram = nullptr;
+    TDiagramm* xyDiagram = nullptr;
+    TDiagramm* ddDiagram = nullptr;
     QTimer* YTtimer = nullptr;
     QTimer* xytimer = nullptr;
     QTimer* DDTimer = nullptr;
-    QTimer* TimerRun = nullptr;
-
-    // Set by the recorder and program pages once they are composed in; the page rules treat
-    // a missing one as "not recording" and "not checked".
-    QAbstractButton* ButtonXY = nullptr;
+    QPushButton* ButtonXY = nullptr;
     QCheckBox* CheckBoxMenu = nullptr;
 
     lang::RunControl& Run() { return *runControl_; }
@@ -85,7 +83,7 @@ private:
     void CreatePages();
     void CreateMenu();
     void CreateMeters();
-    void CreateDiagrams();
+    void CreateRecorderPages();
     void ConnectProgramPage();
     void FormDropFiles(const QStringList& paths);
     int DefaultWidth() const;

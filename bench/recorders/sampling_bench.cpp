@@ -1,6 +1,8 @@
-// The time recorder on " 10 Sekunden" (20 ms, 500 samples) with the simulation, driven by a
-// real event loop: samples taken, intervals between them, time to completion. Then the cost
-// of one tick with a nearly full diagram. Prints a Markdown table.
+// The time recorder on " 10 Sekunden" (20 ms, 500 samples) with the simulation, inside the
+// main window and driven by its event loop (the port scan of TimerCOM included): samples
+// taken, intervals between them, time to completion. Then the cost of one tick with a nearly
+// full diagram. Prints a Markdown table.
+#include "app/main_window.h"
 #include "recorders/time_recorder_page.h"
 
 #include "controls/diagramm.h"
@@ -9,10 +11,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -77,8 +81,12 @@ void RunTenSeconds(recorders::TimeRecorderPage& page) {
     std::printf("| click to completion (plan 10000 ms) | %.0f ms |\n", total);
 }
 
-void TickCost(recorders::TimeRecorderPage& page, const char* what) {
-    page.Timeyt->setCurrentIndex(22); // the timer stays silent for 57.6 s
+// Both durations count 1500 points; the ticks are called directly, so the timer never fires.
+constexpr int kTwentyMinutes = 11; // 800 ms: no automatic save
+constexpr int kOneDay = 22;        // 57.6 s: every tick ends with the automatic save
+
+void TickCost(recorders::TimeRecorderPage& page, int durationItem, const char* what) {
+    page.Timeyt->setCurrentIndex(durationItem);
     page.ytchannel->setCurrentIndex(2);
     page.ButtonYT->click();
     for (int i = 0; i < 1400; ++i)
@@ -105,14 +113,18 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
-    recorders::TimeRecorderPage page({});
-    page.resize(800, 600);
-    page.show();
-    std::printf("| %s | |\n|---|---|\n", QApplication::platformName().toUtf8().constData());
+    std::setlocale(LC_NUMERIC, "C");
+    TForm1 window;
+    window.show();
+    window.PageControl1->setCurrentWidget(window.TabSheet3);
+    recorders::TimeRecorderPage& page = *window.TabSheet3;
+    std::printf("| %s, window %d x %d | |\n|---|---|\n",
+                QApplication::platformName().toUtf8().constData(), window.width(), window.height());
     RunTenSeconds(page);
-    TickCost(page, "simulation");
+    TickCost(page, kTwentyMinutes, "simulation, \" 20 Minuten\"");
+    TickCost(page, kOneDay, "simulation, \" 24 Stunden\" with the automatic save");
     device::SetI2cBackend(std::make_unique<AnsweringBus>());
-    TickCost(page, "converter answering at once");
+    TickCost(page, kTwentyMinutes, "converter answering at once, \" 20 Minuten\"");
     device::SetI2cBackend(nullptr);
     return 0;
 }

@@ -7,11 +7,15 @@
 #include "app/toggle_box.h"
 #include "controls/anal.h"
 #include "pty_peer/pty_peer.h"
+#include "recorders/bit_recorder_page.h"
+#include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -139,6 +143,54 @@ TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     form->StatusBar1->showMessage(" anderes");
     io->Timer2Timer();
     EXPECT_EQ(Status(), " anderes");
+}
+
+TEST_F(ConnectionTest, TimeRecorderRecordsFromTheInterfaceAndGoesOnWhenItFallsSilent) {
+    ConnectArduino();
+    recorders::TimeRecorderPage* page = form->TabSheet3;
+    peer.ClearReceived();
+    page->ButtonYT->click();
+    for (int tick = 0; tick < 3; ++tick) {
+        now += 20;
+        page->YTtimerTimer();
+    }
+    ASSERT_EQ(page->Recorder().Count(), 4);
+    for (const recorders::TimeSample& s : page->Recorder().Samples()) {
+        EXPECT_EQ(s.a, 100);
+        EXPECT_EQ(s.b, 50);
+    }
+    EXPECT_EQ(peer.Received(),
+              (std::vector<std::uint8_t>{kAdc1, kAdc2, kAdc1, kAdc2, kAdc1, kAdc2, kAdc1, kAdc2}));
+    EXPECT_EQ(page->LabelYTA->text(), "A: " + QLocale().toString(100 / 51.0, 'f', 2));
+
+    // The failed read stores nothing and hands over to "Seriell trennen"; the recording goes
+    // on with the simulation.
+    peer.Silence(kAdc1);
+    now += 20;
+    page->YTtimerTimer();
+    EXPECT_EQ(page->Recorder().Count(), 4);
+    EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(page->ButtonYT->text(), "&Stop");
+    now += 20;
+    page->YTtimerTimer();
+    ASSERT_EQ(page->Recorder().Count(), 5);
+    EXPECT_EQ(page->Recorder().Samples()[4].a, device::SimulatedAnalog(1, now, 1.0));
+}
+
+TEST_F(ConnectionTest, XyAndBitRecordersRecordFromTheInterface) {
+    ConnectArduino();
+    form->TabSheet4->ButtonXY->click();
+    form->TabSheet5->ButtonDD->click();
+    const auto points = form->TabSheet4->Recorder().Points();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].x, 100);
+    EXPECT_EQ(points[0].y, 50);
+    const auto bits = form->TabSheet5->Recorder().Samples();
+    ASSERT_EQ(bits.size(), 1u);
+    EXPECT_EQ(bits[0].inputs, 0x0F);
+    EXPECT_TRUE(device::IsConnected());
 }
 
 TEST_F(ConnectionTest, I2cInputLabelStaysHiddenWhileConnected) {

@@ -78,7 +78,7 @@ TEST_F(WindowTest, MeterClickSwitchesMetersAndDiagramsToThreeVoltsAndBack) {
     EXPECT_EQ(form->xyDiagram->Ymax(), 3.5);
     EXPECT_EQ(form->xyDiagram->Ydiv(), 0.5);
     EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
-    EXPECT_NEAR(app::CountsPerVolt(), 77.272727273, 1e-9);
+    EXPECT_NEAR(recorders::CountsPerVolt(), 77.272727273, 1e-9);
     now = 0;
     io->Timer2Timer();
     EXPECT_EQ(io->Anal1->Caption(), Volts(3.29)); // 254 x 3.3 / 255
@@ -93,7 +93,7 @@ TEST_F(WindowTest, MeterClickSwitchesMetersAndDiagramsToThreeVoltsAndBack) {
     EXPECT_EQ(form->ytDiagram->Ydiv(), 0.0);
     EXPECT_EQ(form->xyDiagram->Xmax(), 5.0);
     EXPECT_EQ(form->xyDiagram->Xdiv(), 0.5);
-    EXPECT_EQ(app::CountsPerVolt(), 51.0);
+    EXPECT_EQ(recorders::CountsPerVolt(), 51.0);
     io->TrackBarDAC->setValue(51);
     EXPECT_EQ(io->Anal3->Value(), 51);
     EXPECT_EQ(io->Anal3->Caption(), Volts(1.0));

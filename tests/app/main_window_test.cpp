@@ -7,6 +7,7 @@
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
 #include "lang/interpreter_state.h"
+#include "recorders/xy_recorder_page.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,15 +119,22 @@ TEST_F(WindowTest, PollingRunsOnlyOnTheIoPageWhileMeasurementsAreNotStopped) {
 }
 
 TEST_F(WindowTest, XyTimerKeepsRunningOnEveryPageWhileTheXyRecorderRecords) {
-    QPushButton recorderButton("&Stop");
-    form->ButtonXY = &recorderButton;
+    QPushButton* button = form->TabSheet4->ButtonXY;
+    ASSERT_EQ(form->ButtonXY, button);
+    ASSERT_EQ(form->xytimer, form->TabSheet4->xytimer);
+    form->PageControl1->setCurrentIndex(3);
+    button->click();
+    ASSERT_EQ(button->text(), "&Stop");
     for (int page : {1, 2, 3, 4, 5, 0}) {
         form->PageControl1->setCurrentIndex(page);
         EXPECT_TRUE(form->xytimer->isActive()) << page;
     }
-    recorderButton.setText("&Start");
+    button->click();
+    ASSERT_EQ(button->text(), "&Start");
     form->PageControl1->setCurrentIndex(2);
     EXPECT_FALSE(form->xytimer->isActive());
+    form->PageControl1->setCurrentIndex(3);
+    EXPECT_TRUE(form->xytimer->isActive());
 }
 
 TEST_F(WindowTest, ProgramMenuShowsOnlyOnTheProgramPageWithMenuChecked) {

@@ -15,6 +15,7 @@
 #include "device/serial_port.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
+#include "recorders/measurement_settings.h"
 #include "ui/dialogs.h"
 #include "ui/key_state.h"
 
@@ -50,6 +51,7 @@ protected:
         device::ResetFacade();
         device::ResetSettings();
         device::ResetLcd();
+        recorders::ResetMeasurementSettings();
         ui::SetDialogs(&dialogs);
         ui::SetCtrlKeySource([this] { return ctrl; });
         ui::SetRightShiftDown(false);
@@ -90,6 +92,7 @@ protected:
         ui::SetDialogs(nullptr);
         device::ResetFacade();
         device::ResetSettings();
+        recorders::ResetMeasurementSettings();
     }
 
     std::uint32_t now = 0;

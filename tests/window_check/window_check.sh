@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts trovela on an X server, screenshots the start page and the I/O page, and checks from
-# the pixels that the I/O page shows its lamps and meters rather than an empty window.
+# Starts trovela on an X server, screenshots the start page, the I/O page and the time
+# recorder, and checks from the pixels that the I/O page shows its lamps and meters and the
+# recorder its diagram rather than an empty window.
 # Usage: window_check.sh TROVELA_BINARY SHOT_DIRECTORY
 # Exit 0: passed, 1: failed, 77: skipped because no X server could be started.
 set -uo pipefail
@@ -66,6 +67,8 @@ count_colour() {
 shoot start
 xdotool key --window "$window" --clearmodifiers alt+e
 shoot io
+xdotool key --window "$window" --clearmodifiers alt+y
+shoot ty
 
 whole="${WIDTH}x${HEIGHT}+0+0"
 # The meters sit in the upper half, the lamps below them.
@@ -85,5 +88,11 @@ face_io=$(count_colour io "$upper" "rgb(255,255,255)")
 echo "Skalenflächen oben: Startseite $face_start, Ein-/Ausgänge $face_io"
 [ "$face_io" -ge $((face_start + 2 * 150 * 50)) ] || fail "keine zwei Messgeräte zu sehen"
 
-echo "PASS: Startseite und Ein-/Ausgänge sichtbar, Bilder in $shots"
+# The time recorder's diagram: its grid lines are grey (128, 128, 128), eleven across and
+# eleven up on a chart of at least 300 x 200 pixels.
+grid_ty=$(count_colour ty "$whole" "rgb(128,128,128)")
+echo "Gitterpixel T&Y-Schreiber: $grid_ty"
+[ "$grid_ty" -ge $((11 * 200 + 11 * 300)) ] || fail "kein Diagramm auf T&Y-Schreiber zu sehen"
+
+echo "PASS: Startseite, Ein-/Ausgänge und T&Y-Schreiber sichtbar, Bilder in $shots"
 exit 0
