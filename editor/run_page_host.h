@@ -1,7 +1,7 @@
 #pragma once
 // Run control on the real widgets: the run page's controls, the program list for the line
 // marking, and TimerRun. What belongs to the window (status bar, recorder buttons, the I/O
-// panel's range box) leaves through signals.
+// panel's range box) leaves through signals, which ProgramPage passes on as its own.
 #include "editor/run_page.h"
 #include "lang/run_control.h"
 
