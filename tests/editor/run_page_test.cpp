@@ -132,8 +132,13 @@ TEST_F(RunPageTest, AProgramEndingWithEndeRestoresStart) {
     Load({" Schreibe eins", " Schreibe zwei"});
     page.TabSheetRUN->Memo1p->setPlainText("vorher");
     page.TabSheetRUN->Slider1->setValue(0);
+    std::vector<bool> timerDuringSteps;
+    QObject::connect(&page, &editor::ProgramPage::StatusText, [&](const QString& text) {
+        if (text.startsWith(">")) timerDuringSteps.push_back(TimerOn());
+    });
     PressF5();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Caption() == "&Start"; }, 5000));
+    EXPECT_EQ(timerDuringSteps, std::vector<bool>(2, false)); // steps never overlap
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(Status(), " Programm beendet");
     EXPECT_EQ(Output(), "vorher\nEINS \nZWEI "); // a start does not clear the output
