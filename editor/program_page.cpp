@@ -3,6 +3,7 @@
 #include "editor/line_to_pickers.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
+#include "lang/interpreter_state.h"
 #include "ui/dialogs.h"
 
 #include <QKeyEvent>
@@ -33,6 +34,7 @@ ui::FileRequest OpenDialog1() {
 ProgramPage::ProgramPage(QWidget* parent)
     : QWidget(parent), ListBox1p(new ProgramListWidget(this)), PageControl2(new QTabWidget(this)),
       PageControl3(nullptr), PageControl4(nullptr), TabSheetRUN(new RunPage),
+      Runner(new RunPageHost(*TabSheetRUN, *ListBox1p, lists_.real, this)),
       PopupMenu1(new QMenu(this)), MenuItem2(new QMenu(QStringLiteral("Programm-&Menü"), this)),
       MenuErweitert(nullptr) {
     setObjectName("TabSheet6");
@@ -46,10 +48,17 @@ ProgramPage::ProgramPage(QWidget* parent)
     connect(ListBox1p, &ProgramListWidget::KeyUp, this, &ProgramPage::ListBox1pKeyUp);
     connect(ListBox1p, &QListWidget::itemDoubleClicked, this, &ProgramPage::ListBox1pDblClick);
     connect(TabSheetRUN->ButtonRUN, &QPushButton::clicked, this, &ProgramPage::StartStopRequested);
+    connect(this, &ProgramPage::StartStopRequested, Runner, &RunPageHost::ButtonRUNClick);
+    connect(Runner, &RunPageHost::StatusText, this, &ProgramPage::StatusText);
+    connect(Runner, &RunPageHost::RecorderClickRequested, this,
+            &ProgramPage::RecorderClickRequested);
+    connect(Runner, &RunPageHost::VoltageRangeReapplyRequested, this,
+            &ProgramPage::VoltageRangeReapplyRequested);
     connect(TabSheetRUN->CheckBoxMenu, &QCheckBox::toggled, this, &ProgramPage::CheckBoxMenuChange);
 
     SetProgram(lists_, StartupProgram(), 1);
     ShowLists();
+    RestartInterpreterLine();
     PageControl2->setCurrentIndex(kPageRun);
 }
 
@@ -245,7 +254,14 @@ void ProgramPage::CheckBoxMenuChange() {
 void ProgramPage::ReplaceProgram(std::vector<std::string> program, int current) {
     SetProgram(lists_, std::move(program), current);
     ShowLists();
+    RestartInterpreterLine();
     emit ProgramReplaced();
+}
+
+void ProgramPage::RestartInterpreterLine() {
+    lang::InterpreterState& state = lang::Interpreter();
+    state.ProgramCounter = 0;
+    state.MarkedLine = 0;
 }
 
 void ProgramPage::ReportError(const std::string& error) {

@@ -5,6 +5,7 @@
 #include "editor/builder_page.h"
 #include "editor/program_lists.h"
 #include "editor/run_page.h"
+#include "editor/run_page_host.h"
 
 #include <QMenu>
 #include <QTabWidget>
@@ -29,6 +30,7 @@ public:
     QTabWidget* PageControl3; // conditions of "Wiederhole ... Bis"
     QTabWidget* PageControl4; // conditions of "Wenn ... Dann"
     RunPage* TabSheetRUN;
+    RunPageHost* Runner; // TimerRun and the run control over TabSheetRUN and ListBox1p
     QMenu* PopupMenu1;
     QMenu* MenuItem2;       // "Programm-&Menü" for the window's MainMenu1; hidden until "Men&ü"
     QAction* MenuErweitert; // invisible item "Erweitert" (Ctrl+Shift+X), handled by the I/O panel
@@ -49,11 +51,24 @@ public:
     void DeleteLinesClick();
 
 signals:
+    // The window's connections; all are emitted on the GUI thread while the page acts, so the
+    // default (direct) connection does the window's part before the page goes on.
     void TitleChanged(const QString& title);
-    // The program text was replaced: the interpreter's ProgramCounter and MarkedLine go to 0.
+    // The program text was replaced (a load, "Alles löschen"). The page has already set the
+    // interpreter's ProgramCounter and MarkedLine to 0; a running program goes on from there.
     void ProgramReplaced();
-    // ButtonRUNClick: the button, F5 in the list and both "START/STOP" items.
+    // ButtonRUNClick: the button, F5 in the list and both "START/STOP" items. The page runs it
+    // itself; the signal is for observers only.
     void StartStopRequested();
+    // The status bar's simple text: " Programm gestartet", " Programm beendet", the
+    // ">Programm: ..." line of "Schreibe", and why a program could not go on.
+    void StatusText(const QString& text);
+    // "Schreibe" naming a recorder: the window clicks ButtonYT (Time), ButtonXY (Xy) or
+    // ButtonDD (Bit), exactly as the user would.
+    void RecorderClickRequested(lang::Recorder recorder);
+    // "Markier&t" changed: the window runs the I/O panel's CheckBox2Change, which applies the
+    // voltage range box to the meters and diagrams again.
+    void VoltageRangeReapplyRequested();
 
 private:
     void BuildPages();
@@ -68,6 +83,8 @@ private:
                                     std::vector<BuilderPage>& built);
     void ConnectBuilder(const BuilderPage& built);
     void ReplaceProgram(std::vector<std::string> program, int current);
+    // A new program starts at its line 0, also under a running program.
+    void RestartInterpreterLine();
     void ReportError(const std::string& error);
     // The widget holds selection and current line (the interpreter marks lines in it too): read
     // them before every edit, show the lists after it.

@@ -21,7 +21,7 @@ TEST(IsValidValue, AcceptsWordsBytesAndBitPatterns) {
 
 TEST(IsValidValue, RejectsEverythingElse) {
     for (const char* text : {"256", "-1", "2,5", "1.5", "Hallo", "00", "5 ", "$", "%2", "$100",
-                             "4294967297", "$100000001", "Zahl 2", "OIOI2", "Zufall"})
+                             "4294967297", "$100000001", "-$FFFFFFFF", "Zahl 2", "OIOI2", "Zufall"})
         EXPECT_FALSE(IsValidValue(text)) << text;
 }
 

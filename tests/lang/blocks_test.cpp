@@ -32,7 +32,7 @@ TEST_F(Blocks, ABisOnAnInputLoopsUntilTheInputIsOn) {
     host.program = Program({" Wiederhole", " \tZahl + 1", " Bis Eingang 3 = I"});
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(Step());
-    chips->inputs = 8;
+    inputPort->SetPins(8);
     EXPECT_TRUE(Step());
     EXPECT_TRUE(Step());
     EXPECT_FALSE(Step());

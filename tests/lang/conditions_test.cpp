@@ -25,9 +25,8 @@ protected:
         state.ClockSeconds = 2.5;
         state.LoopTop = 0;
         state.LoopStack[0] = {1, 10};
-        chips->inputs = 8;
-        chips->analogA = 100;
-        chips->analogB = 200;
+        inputPort->SetPins(8);
+        SetAnalog(100, 200);
     }
 };
 
@@ -115,10 +114,10 @@ TEST_F(Condition, AnOperandWordThatIsASubjectWordMakesTheLaterTestDecide) {
     // Zahl 200 is not below A, but the A-EINGANG test runs last: a reading of A against a
     // second, higher reading of A.
     lang::Interpreter().Zahl = 200;
-    chips->analogAStep = 1;
+    converter->SetRise(1);
     EXPECT_TRUE(lang::EvaluateCondition("ZAHL < A-EINGANG"));
     // The ZAHL test read A once for its operand before.
-    EXPECT_EQ(chips->analogAReads, 3);
+    EXPECT_EQ(ConverterReads(), 3);
     // The inputs compared with themselves, whatever Zahl is.
     EXPECT_TRUE(lang::EvaluateCondition("ZAHL = EINGäNGE"));
 }

@@ -55,9 +55,8 @@ class Operand : public test::InterpreterFixture {
 protected:
     void SetUp() override {
         InterpreterFixture::SetUp();
-        chips->inputs = 0b00001010;
-        chips->analogA = 100;
-        chips->analogB = 200;
+        inputPort->SetPins(0b00001010);
+        SetAnalog(100, 200);
         device::WriteOutputs(7);
         lang::Interpreter().Zahl = 42;
     }

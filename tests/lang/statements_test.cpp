@@ -3,6 +3,7 @@
 #include "device/facade.h"
 #include "lang/interpreter_state.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Statements, OutputBitsAndAllOutputs) {
         Run(Program(c.lines));
         EXPECT_EQ(device::LastOutputs(), c.outputs) << c.lines.back();
     }
-    EXPECT_EQ(chips->outputWrites.back(), 64);
+    EXPECT_EQ(outputPort->Written().back(), 64);
 }
 
 TEST_F(Statements, OutputBitWithoutLeadingBlankSwitchesARandomOutput) {
@@ -137,9 +138,8 @@ TEST_F(Statements, ANegativeWaitEndsAtTheNextStep) {
 }
 
 TEST_F(Statements, WriteReplacesValueWords) {
-    chips->inputs = 8;
-    chips->analogA = 100;
-    chips->analogB = 200;
+    inputPort->SetPins(8);
+    SetAnalog(100, 200);
     lang::Interpreter().Zahl = 0;
     const std::vector<std::string> program = Program({
         " Schreibe Hallo Welt, Analog A = A-Eingang",
@@ -167,12 +167,13 @@ TEST_F(Statements, WriteReplacesValueWords) {
 }
 
 TEST_F(Statements, WriteGoesToTheDisplayRowAndTheStatusBar) {
+    const auto display = AddDisplay();
     Run(Program({" Schreibe unten"}));
-    EXPECT_EQ(chips->displayRows[1], "UNTEN ");
+    EXPECT_EQ(display->Row(1), "UNTEN               ");
     EXPECT_EQ(host.status, ">Programm: UNTEN ");
     Run(Program({" Schreibe 0 oben 0"}));
     // Only the first zero goes; the blank after it leaves an empty piece.
-    EXPECT_EQ(chips->displayRows[0], " OBEN 0 ");
+    EXPECT_EQ(display->Row(0), " OBEN 0             ");
     EXPECT_EQ(host.output.back(), " OBEN 0 ");
 }
 
@@ -217,9 +218,10 @@ TEST_F(Statements, ClockWithOddMilliseconds) {
 }
 
 TEST_F(Statements, NewSheetClearsOutputAndDisplay) {
+    const auto display = AddDisplay();
     Run(Program({" Schreibe eins", " Neues Blatt", " Schreibe zwei"}));
     EXPECT_EQ(host.output, std::vector<std::string>{"ZWEI "});
-    EXPECT_EQ(chips->displayClears, 1);
+    EXPECT_EQ(std::count(display->Instructions().begin(), display->Instructions().end(), 0x01), 1);
 }
 
 TEST_F(Statements, SignalToneGoesToTheHost) {
