@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "io_page.h"
-#include "program_run_host.h"
 #include "start_page.h"
 #include "timer_enabled.h"
 #include "window_upload_ui.h"
@@ -12,8 +11,8 @@
 #include "device/serial_port.h"
 #include "device/settings.h"
 #include "editor/program_page.h"
-#include "lang/interpreter_state.h"
-#include "lang/run_control.h"
+#include "editor/run_page_host.h"
+#include "lang/interpreter_host.h"
 #include "recorders/bit_recorder_page.h"
 #include "recorders/time_recorder_page.h"
 #include "recorders/xy_recorder_page.h"
@@ -95,7 +94,6 @@ TForm1::~TForm1() {
 void TForm1::CreateTimers() {
     TimerCOM = NamedTimer(this, "TimerCOM", 1000, false);
     Timer2 = NamedTimer(this, "Timer2", 50, false);
-    TimerRun = NamedTimer(this, "TimerRun", 200, true);
 }
 
 void TForm1::CreatePages() {
@@ -133,24 +131,34 @@ void TForm1::CreateMenu() {
 
 void TForm1::ConnectProgramPage() {
     CheckBoxMenu = TabSheet6->TabSheetRUN->CheckBoxMenu;
-    runHost_ = std::make_unique<app::ProgramRunHost>(TabSheet6, TimerRun, StatusBar1);
-    runControl_ = std::make_unique<lang::RunControl>(*runHost_);
+    TimerRun = TabSheet6->Runner->TimerRun;
     connect(TabSheet6, &editor::ProgramPage::TitleChanged, this, &QWidget::setWindowTitle);
-    connect(TabSheet6, &editor::ProgramPage::ProgramReplaced, this, [] {
-        lang::Interpreter().ProgramCounter = 0;
-        lang::Interpreter().MarkedLine = 0;
-    });
-    connect(TabSheet6, &editor::ProgramPage::StartStopRequested, this,
-            [this] { runControl_->ButtonRUNClick(); });
-    connect(TimerRun, &QTimer::timeout, this, [this] { runControl_->TimerRunTimer(); });
-    connect(TabSheet6->TabSheetRUN->Slider1, &QSlider::valueChanged, this,
-            [this](int position) { runControl_->Slider1Change(position); });
-    // "Markier&t" also applies the voltage range box again.
-    connect(TabSheet6->TabSheetRUN->CheckBox2p, &QCheckBox::toggled, this, [this](bool checked) {
-        runControl_->CheckBox2pChange(checked);
-        TabSheet2->CheckBox2Change();
-    });
+    connect(TabSheet6, &editor::ProgramPage::StatusText, StatusBar1,
+            [this](const QString& text) { StatusBar1->showMessage(text); });
+    connect(TabSheet6, &editor::ProgramPage::VoltageRangeReapplyRequested, TabSheet2,
+            &app::IoPage::CheckBox2Change);
+    connect(TabSheet6, &editor::ProgramPage::RecorderClickRequested, this,
+            &TForm1::ClickRecorderButton);
     setAcceptDrops(true);
+}
+
+editor::RunPageHost& TForm1::Run() {
+    return *TabSheet6->Runner;
+}
+
+void TForm1::ClickRecorderButton(lang::Recorder recorder) {
+    // "Schreibe" toggles a recorder exactly as the user's click does.
+    switch (recorder) {
+    case lang::Recorder::Time:
+        TabSheet3->ButtonYT->click();
+        break;
+    case lang::Recorder::Xy:
+        TabSheet4->ButtonXY->click();
+        break;
+    case lang::Recorder::Bit:
+        TabSheet5->ButtonDD->click();
+        break;
+    }
 }
 
 bool TForm1::event(QEvent* event) {
@@ -185,8 +193,6 @@ void TForm1::FormCreate() {
                                       "\n"
                                       "sudo usermod -aG dialout <Benutzername>\n"
                                       "und anschließendem LogOut/LogIn");
-    lang::Interpreter().ProgramCounter = 0;
-    lang::Interpreter().MarkedLine = 0;
     TabSheet1->LabelVersion->setText(app::VersionText());
     if (!programFile_.isEmpty()) FormDropFiles({programFile_});
     defaultWidth_ = DefaultWidth();
@@ -241,7 +247,6 @@ void TForm1::CreateRecorderPages() {
     ButtonXY = TabSheet4->ButtonXY;
     TabSheet2->TabSheet3 = TabSheet3;
     TabSheet2->TabSheet4 = TabSheet4;
-    runHost_->recorderButtons = {TabSheet3->ButtonYT, TabSheet4->ButtonXY, TabSheet5->ButtonDD};
 }
 
 void TForm1::FormDestroy() {

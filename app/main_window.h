@@ -16,14 +16,14 @@ class QTimer;
 
 namespace app {
 class IoPage;
-class ProgramRunHost;
 class StartPage;
 } // namespace app
 namespace editor {
 class ProgramPage;
-}
+class RunPageHost;
+} // namespace editor
 namespace lang {
-class RunControl;
+enum class Recorder;
 }
 namespace recorders {
 class BitRecorderPage;
@@ -67,7 +67,7 @@ public:
     QPushButton* ButtonXY = nullptr;
     QCheckBox* CheckBoxMenu = nullptr;
 
-    lang::RunControl& Run() { return *runControl_; }
+    editor::RunPageHost& Run();
 
 protected:
     bool event(QEvent* event) override;
@@ -85,11 +85,10 @@ private:
     void CreateMeters();
     void CreateRecorderPages();
     void ConnectProgramPage();
+    void ClickRecorderButton(lang::Recorder recorder);
     void FormDropFiles(const QStringList& paths);
     int DefaultWidth() const;
 
     QString programFile_;
-    std::unique_ptr<app::ProgramRunHost> runHost_;
-    std::unique_ptr<lang::RunControl> runControl_;
     int defaultWidth_ = 441;
 };
