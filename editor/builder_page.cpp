@@ -19,6 +19,9 @@ QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent) {
     picker->setEditable(spec.kind == PickerKind::Free);
     // Enter builds the statement; it must not also add the typed text to the list.
     picker->setInsertPolicy(QComboBox::NoInsert);
+    // A free picker takes any text as typed: completing "E" to "Eingänge" would build another
+    // statement than the one the pupil typed.
+    if (spec.kind == PickerKind::Free) picker->setCompleter(nullptr);
     for (std::string_view item : spec.items)
         picker->addItem(Utf8(item));
     if (spec.kind == PickerKind::Free)

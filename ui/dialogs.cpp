@@ -39,6 +39,8 @@ private:
                                                            : QFileDialog::ExistingFile);
         dialog.setNameFilter(request.filter);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        // Saving over an existing program is the normal case; the save replaces it atomically.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         const QString proposed = last.isEmpty() ? request.initialPath : last;
         if (!proposed.isEmpty()) dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -5,10 +5,12 @@
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,21 @@ TEST_F(ProgramPageTest, BuildsTheExampleByClicksAndEnter) {
     EXPECT_EQ(page.ListBox1p->currentRow(), 4);
     EXPECT_EQ(SelectedRows(), std::vector<int>{4});
     EXPECT_EQ(Picker("ComboBox1p")->count(), 5); // Enter did not add the typed text
+}
+
+TEST_F(ProgramPageTest, TypedTextInAFreePickerIsTakenAsTyped) {
+    // "E" must not be completed to "Eingänge".
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.PageControl2->setCurrentIndex(8);
+    QComboBox* text = Picker("ComboBox3");
+    text->setFocus();
+    text->clearEditText();
+    QTest::keyClicks(text->lineEdit(), "E");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_NE(std::find(page.ProgramText().begin(), page.ProgramText().end(), " Schreibe E"),
+              page.ProgramText().end());
 }
 
 TEST_F(ProgramPageTest, EnterInAFixedPickerAndOnTheRunPage) {
