@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     gcc-avr avr-libc binutils-avr
     simavr libsimavr-dev libelf-dev avrdude arduino-core-avr
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick strace
     clang clang-format locales fonts-dejavu-core
 )
 

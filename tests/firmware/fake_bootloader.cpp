@@ -38,10 +38,22 @@ bool FakeBootloader::Next(std::uint8_t& byte) {
     return false;
 }
 
-bool FakeBootloader::Skip(std::size_t count) {
-    std::uint8_t ignored = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!Next(ignored)) return false;
+bool FakeBootloader::Take(std::size_t count, std::vector<std::uint8_t>& into) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t byte = 0;
+        if (!Next(byte)) return false;
+        into.push_back(byte);
+    }
+    return true;
+}
+
+// Takes the end byte and writes the frame down. The answer does not depend on it, so that a
+// wrong end byte shows in the frames rather than as a hang.
+bool FakeBootloader::Close(Frame& frame) {
+    std::uint8_t end = 0;
+    if (!Next(end)) return false;
+    frame.end = end;
+    Record([&] { frames_.push_back(frame); });
     return true;
 }
 
@@ -55,32 +67,33 @@ void FakeBootloader::Serve() {
         Handle(command);
 }
 
-// The command bytes after the first; the closing 0x20 is taken but not checked.
 void FakeBootloader::Handle(std::uint8_t command) {
+    Frame frame{command, {}, -1};
+    auto& arguments = frame.arguments;
     switch (command) {
     case 0x30: // get sync
         Record([this] { ++syncRequests_; });
-        if (Skip(1)) Answer({kInSync, kOk});
+        if (Close(frame)) Answer({kInSync, kOk});
         break;
     case 0x75: // read signature
-        if (Skip(1))
+        if (Close(frame))
             Answer(
                 {kInSync, script_.signature[0], script_.signature[1], script_.signature[2], kOk});
         break;
     case 0x42: // device parameters
-        if (Skip(21)) Answer({kInSync, script_.refuseParameters ? kFailed : kOk});
+        if (Take(20, arguments) && Close(frame))
+            Answer({kInSync, script_.refuseParameters ? kFailed : kOk});
         break;
     case 0x50: // enter programming mode
-        if (Skip(1)) Answer({kInSync, script_.refuseProgramming ? kFailed : kOk});
+        if (Close(frame)) Answer({kInSync, script_.refuseProgramming ? kFailed : kOk});
         break;
     case 0x51:
-        if (Skip(1)) Answer({kInSync, kOk});
+        if (Close(frame)) Answer({kInSync, kOk});
         Record([this] { leftProgramming_ = true; });
         break;
-    case 0x55: { // load address
-        std::uint8_t low = 0, high = 0;
-        if (!Next(low) || !Next(high) || !Skip(1)) return;
-        address_ = low | (high << 8);
+    case 0x55: { // load address, low byte first
+        if (!Take(2, arguments) || !Close(frame)) return;
+        address_ = arguments[0] | (arguments[1] << 8);
         bool refuse = false;
         Record([&] {
             refuse = static_cast<int>(addresses_.size()) == script_.refuseAddressOfPage;
@@ -89,13 +102,10 @@ void FakeBootloader::Handle(std::uint8_t command) {
         Answer({kInSync, refuse ? kFailed : kOk});
         break;
     }
-    case 0x64: { // program page
-        std::uint8_t high = 0, low = 0, memory = 0;
-        if (!Next(high) || !Next(low) || !Next(memory)) return;
-        std::vector<std::uint8_t> data((high << 8) | low);
-        for (auto& b : data)
-            if (!Next(b)) return;
-        if (!Skip(1)) return;
+    case 0x64: { // program page: length high, low, memory, the data
+        std::vector<std::uint8_t> data;
+        if (!Take(3, arguments) || !Take((arguments[0] << 8) | arguments[1], data) || !Close(frame))
+            return;
         for (std::size_t i = 0; i < data.size(); ++i)
             flash_[(2 * address_ + i) % flash_.size()] = data[i];
         bool refuse = false;
@@ -106,11 +116,10 @@ void FakeBootloader::Handle(std::uint8_t command) {
         Answer({kInSync, refuse ? kFailed : kOk});
         break;
     }
-    case 0x74: { // read page
-        std::uint8_t high = 0, low = 0, memory = 0;
-        if (!Next(high) || !Next(low) || !Next(memory) || !Skip(1)) return;
+    case 0x74: { // read page: length high, low, memory
+        if (!Take(3, arguments) || !Close(frame)) return;
         std::vector<std::uint8_t> reply{kInSync};
-        for (unsigned i = 0; i < static_cast<unsigned>((high << 8) | low); ++i)
+        for (unsigned i = 0; i < static_cast<unsigned>((arguments[0] << 8) | arguments[1]); ++i)
             reply.push_back(flash_[(2 * address_ + i) % flash_.size()]);
         if (reads_++ == script_.corruptReadOfPage) reply[1 + 17] ^= 0x01;
         reply.push_back(kOk);
@@ -118,6 +127,7 @@ void FakeBootloader::Handle(std::uint8_t command) {
         break;
     }
     default:
+        Record([&] { frames_.push_back(frame); });
         break;
     }
 }
@@ -137,4 +147,8 @@ std::vector<std::vector<std::uint8_t>> FakeBootloader::Pages() {
 bool FakeBootloader::LeftProgramming() {
     std::lock_guard<std::mutex> lock(mutex_);
     return leftProgramming_;
+}
+std::vector<FakeBootloader::Frame> FakeBootloader::Frames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,15 @@ public:
         int corruptReadOfPage = -1;   // the n-th page read returns one byte changed
     };
 
+    // One command as it came: its argument bytes (for a page write the three before the data)
+    // and the byte that closed it; a byte that starts no known command stands alone, end -1.
+    struct Frame {
+        std::uint8_t command = 0;
+        std::vector<std::uint8_t> arguments;
+        int end = -1;
+        bool operator==(const Frame&) const = default;
+    };
+
     explicit FakeBootloader(Script script);
     ~FakeBootloader();
     FakeBootloader(const FakeBootloader&) = delete;
@@ -30,11 +40,13 @@ public:
     std::vector<unsigned> WordAddresses();          // of every load address, in order
     std::vector<std::vector<std::uint8_t>> Pages(); // as written, in order
     bool LeftProgramming();
+    std::vector<Frame> Frames(); // every command, in order
 
 private:
     void Serve();
     bool Next(std::uint8_t& byte);
-    bool Skip(std::size_t count);
+    bool Take(std::size_t count, std::vector<std::uint8_t>& into);
+    bool Close(Frame& frame);
     void Answer(std::vector<std::uint8_t> bytes);
     void Handle(std::uint8_t command);
     template <typename F>
@@ -56,6 +68,14 @@ private:
     std::vector<std::vector<std::uint8_t>> pages_;
     int reads_ = 0;
     bool leftProgramming_ = false;
+    std::vector<Frame> frames_;
     std::vector<std::uint8_t> flash_ = std::vector<std::uint8_t>(0x8000, 0xFF);
     unsigned address_ = 0;
 };
+
+inline void PrintTo(const FakeBootloader::Frame& frame, std::ostream* out) {
+    *out << std::hex << "{" << int(frame.command) << ":";
+    for (const auto b : frame.arguments)
+        *out << " " << int(b);
+    *out << " end " << frame.end << "}" << std::dec;
+}

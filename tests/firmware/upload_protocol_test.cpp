@@ -16,6 +16,32 @@ std::string PageCountText() {
     return std::to_string(device::FlashPages(device::FirmwareImage())->size());
 }
 
+using Frame = FakeBootloader::Frame;
+constexpr int kEnd = 0x20;
+
+// Every command of a whole upload, each closed by 0x20: the bootloader answers the first
+// synchronisation at once, so the second one is the last.
+std::vector<Frame> ExpectedFrames(std::size_t pageCount) {
+    const std::vector<std::uint8_t> deviceParameters{
+        0x86, 0,    0,    1,    1,    1,    1,    3,    0xFF, 0xFF,
+        0xFF, 0xFF, 0x00, 0x80, 0x04, 0x00, 0x00, 0x00, 0x80, 0x00,
+    };
+    const std::vector<std::uint8_t> flashPage{0x00, 0x80, 'F'};
+    std::vector<Frame> frames{{0x30, {}, kEnd},
+                              {0x30, {}, kEnd},
+                              {0x75, {}, kEnd},
+                              {0x42, deviceParameters, kEnd},
+                              {0x50, {}, kEnd}};
+    for (const std::uint8_t pageCommand : {0x64, 0x74}) // written, then read back
+        for (unsigned p = 0; p < pageCount; ++p) {
+            const unsigned word = p * 64;
+            frames.push_back({0x55, {std::uint8_t(word & 0xFF), std::uint8_t(word >> 8)}, kEnd});
+            frames.push_back({pageCommand, flashPage, kEnd});
+        }
+    frames.push_back({0x51, {}, kEnd});
+    return frames;
+}
+
 TEST_F(UploadProtocol, WritesEveryPageAtItsWordAddressAndReadsItBack) {
     FakeBootloader loader({});
     RecordingUi ui(loader.PortName());
@@ -34,6 +60,7 @@ TEST_F(UploadProtocol, WritesEveryPageAtItsWordAddressAndReadsItBack) {
         EXPECT_TRUE(std::equal(pages[p].begin(), pages[p].end(), written[p].begin()));
     EXPECT_TRUE(loader.LeftProgramming());
     EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_EQ(loader.Frames(), ExpectedFrames(pages.size()));
 }
 
 TEST_F(UploadProtocol, ABootloaderThatAnswersAtOnceIsInSyncAfterTwoRequests) {
