@@ -12,7 +12,8 @@ namespace recorders {
 using ExportRow = std::vector<std::string>;
 using ExportCells = std::vector<ExportRow>;
 
-// Two decimals and a decimal comma whatever the locale: 2,53 or -0,40.
+// Two decimals, halves away from zero, and a decimal comma whatever the locale: 2,53 or
+// -0,40.
 std::string FormatExportNumber(double value);
 
 // One line per row, TAB between cells (also before an empty last one), LF after every line.

@@ -133,6 +133,38 @@ TEST_F(RecorderPagesTest, CtrlClickChoosesTheDirectoryWithoutStartingOrStopping)
     EXPECT_TRUE(statuses.contains(" Bit-Schreiber gestartet"));
 }
 
+// The completing tick runs the recorder's own toggle, not the button's: a Ctrl held at that
+// moment neither opens the directory dialog nor leaves a stopped timer under "&Stop".
+TEST_F(RecorderPagesTest, CtrlHeldAtTheCompletingTickStillEndsTheRecording) {
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "continuous" : "single");
+        statuses.clear();
+        TimeRecorderPage page(services);
+        page.Timeyt->setCurrentIndex(0); // "   1 Sekunde": 50 points at 20 ms
+        page.ytdauer->setChecked(continuous);
+        page.ButtonYT->click();
+        ctrl = true;
+        for (int tick = 1; tick < 50; ++tick)
+            Tick([&] { page.YTtimerTimer(); }, 20);
+        ASSERT_EQ(page.Recorder().Count(), 50);
+        Tick([&] { page.YTtimerTimer(); }, 20);
+        ctrl = false;
+
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_EQ(MeasurementDirectory(), "");
+        if (continuous) {
+            EXPECT_EQ(page.ButtonYT->text(), "&Stop");
+            EXPECT_TRUE(page.YTtimer->isActive());
+            EXPECT_EQ(page.Recorder().Count(), 1);
+            EXPECT_EQ(statuses.count(" TY-Schreiber gestartet"), 2);
+        } else {
+            EXPECT_EQ(page.ButtonYT->text(), "&Start");
+            EXPECT_FALSE(page.YTtimer->isActive());
+            EXPECT_EQ(statuses.back(), " TY-Schreiber beendet");
+        }
+    }
+}
+
 TEST_F(RecorderPagesTest, CopyAsTextFillsTheGridAndTheClipboard) {
     TimeRecorderPage page(services);
     page.ytchannel->setCurrentIndex(kChannelB);
@@ -247,6 +279,39 @@ TEST_F(RecorderPagesTest, InkBarAndLiveValues) {
     EXPECT_EQ(time.LabelYTA->text(), "A: 2.53");
     time.BitBtnYT->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "0,00\t2,53\t\n");
+}
+
+// The voltage switch's ranges as the diagrams show them; the time diagram is repainted at
+// once, not only queued.
+TEST_F(RecorderPagesTest, VoltageModeSetsTheRangesOfTheTimeAndXyDiagrams) {
+    struct Expected {
+        bool threeVolt;
+        double ytYmax, ytYdiv, xyXmax, xyYmax, xyXdiv, xyYdiv;
+    };
+    const Expected modes[] = {{true, 3.5, 0.5, 3.5, 3.5, 0.5, 0.5}, {false, 5, 0, 5, 5, 0.5, 0}};
+    TimeRecorderPage time(services);
+    XyRecorderPage xy(services);
+    Paint(time.ytDiagram);
+    QImage previous = time.ytDiagram->Image();
+    for (const Expected& mode : modes) {
+        SCOPED_TRACE(mode.threeVolt ? "3.3 V" : "5 V");
+        const VoltageModeRanges ranges = RangesForVoltageMode(mode.threeVolt);
+        SetCountsPerVolt(ranges.countsPerVolt);
+        xy.ApplyVoltageMode(ranges);
+        time.ApplyVoltageMode(ranges);
+        EXPECT_DOUBLE_EQ(time.ytDiagram->Ymax(), mode.ytYmax);
+        EXPECT_DOUBLE_EQ(time.ytDiagram->Ydiv(), mode.ytYdiv);
+        EXPECT_DOUBLE_EQ(xy.xyDiagram->Xmax(), mode.xyXmax);
+        EXPECT_DOUBLE_EQ(xy.xyDiagram->Ymax(), mode.xyYmax);
+        EXPECT_DOUBLE_EQ(xy.xyDiagram->Xdiv(), mode.xyXdiv);
+        EXPECT_DOUBLE_EQ(xy.xyDiagram->Ydiv(), mode.xyYdiv);
+
+        const QImage shown = time.ytDiagram->Image();
+        EXPECT_NE(shown, previous);
+        time.ytDiagram->Repaint();
+        EXPECT_EQ(time.ytDiagram->Image(), shown);
+        previous = shown;
+    }
 }
 
 TEST_F(RecorderPagesTest, SlowRecordingsSaveFromTheTimerAndSurviveAFileError) {

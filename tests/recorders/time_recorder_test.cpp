@@ -1,12 +1,14 @@
 #include "recorder_fixture.h"
 
 #include "recorders/duration_table.h"
+#include "recorders/measurement_settings.h"
 #include "recorders/time_channels.h"
 #include "recorders/time_recorder.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <regex>
 
 namespace recorders_test {
@@ -231,17 +233,74 @@ TEST_F(TimeRecorderTest, NoRampOnOtherChannels) {
     EXPECT_TRUE(bus->outputsWritten.empty());
 }
 
-TEST(DurationTable, IntervalsAndTimeAxes) {
-    const int intervals[] = {20,   20,   20,    20,    20,    30,    50,   60,
-                             120,  300,  600,   800,   1200,  2000,  2400, 4800,
-                             7200, 9600, 14400, 19200, 24000, 28800, 57600};
+struct DurationRow {
+    const char* text;
+    std::int32_t d, p;
+    int interval;
+    double xmax, xdiv;
+};
+
+TEST(DurationTable, AllItems) {
+    const DurationRow rows[] = {
+        {"   1 Sekunde", 1000, 50, 20, 1, 0},
+        {"   2 Sekunden", 2000, 100, 20, 2, 0},
+        {"   5 Sekunden", 5000, 250, 20, 5, 0},
+        {" 10 Sekunden", 10000, 500, 20, 10, 0},
+        {" 20 Sekunden", 20000, 1000, 20, 20, 0},
+        {" 30 Sekunden", 30000, 1000, 30, 30, 2},
+        {" 50 Sekunden", 50000, 1000, 50, 50, 5},
+        {" 60 Sekunden", 60000, 1000, 60, 60, 5},
+        {"   2 Minuten", 120000, 1000, 120, 120, 10},
+        {"   5 Minuten", 300000, 1000, 300, 300, 30},
+        {" 10 Minuten", 600000, 1000, 600, 600, 50},
+        {" 20 Minuten", 1200000, 1500, 800, 1200, 100},
+        {" 30 Minuten", 1800000, 1500, 1200, 1800, 200},
+        {" 50 Minuten", 3000000, 1500, 2000, 3000, 500},
+        {" 60 Minuten", 3600000, 1500, 2400, 3600, 600},
+        {"   2 Stunden", 7200000, 1500, 4800, 7200, 0},
+        {"   3 Stunden", 10800000, 1500, 7200, 10800, 0},
+        {"   4 Stunden", 14400000, 1500, 9600, 14400, 0},
+        {"   6 Stunden", 21600000, 1500, 14400, 21600, 0},
+        {"   8 Stunden", 28800000, 1500, 19200, 28800, 0},
+        {" 10 Stunden", 36000000, 1500, 24000, 36000, 0},
+        {" 12 Stunden", 43200000, 1500, 28800, 43200, 0},
+        {" 24 Stunden", 86400000, 1500, 57600, 86400, 0},
+    };
+    static_assert(std::size(rows) == recorders::kDurationCount);
     for (int item = 0; item < recorders::kDurationCount; ++item) {
-        EXPECT_EQ(recorders::DurationInterval(item), intervals[item]) << item;
+        SCOPED_TRACE(item);
+        const DurationRow& row = rows[item];
+        const recorders::Duration& d = recorders::DurationAt(item);
+        EXPECT_EQ(std::string(d.text), row.text);
+        EXPECT_EQ(d.milliseconds, row.d);
+        EXPECT_EQ(d.points, row.p);
+        EXPECT_EQ(recorders::DurationInterval(item), row.interval);
+        EXPECT_DOUBLE_EQ(recorders::TimeAxisFor(item).xmax, row.xmax);
+        EXPECT_DOUBLE_EQ(recorders::TimeAxisFor(item).xdiv, row.xdiv);
     }
-    EXPECT_EQ(recorders::DurationAt(22).text, std::string(" 24 Stunden"));
-    EXPECT_DOUBLE_EQ(recorders::TimeAxisFor(12).xmax, 1800);
-    EXPECT_DOUBLE_EQ(recorders::TimeAxisFor(12).xdiv, 200);
-    EXPECT_DOUBLE_EQ(recorders::TimeAxisFor(0).xmax, 1);
+}
+
+struct VoltageModeRow {
+    bool threeVolt;
+    recorders::VoltageModeRanges ranges;
+};
+
+TEST(VoltageMode, RangesOfBothModes) {
+    const VoltageModeRow rows[] = {
+        {false, {51.0, 5, 0, 5, 5, 0.5, 0}},
+        {true, {255 / 3.3, 3.5, 0.5, 3.5, 3.5, 0.5, 0.5}},
+    };
+    for (const VoltageModeRow& row : rows) {
+        SCOPED_TRACE(row.threeVolt ? "3.3 V" : "5 V");
+        const auto r = recorders::RangesForVoltageMode(row.threeVolt);
+        EXPECT_DOUBLE_EQ(r.countsPerVolt, row.ranges.countsPerVolt);
+        EXPECT_DOUBLE_EQ(r.ytYmax, row.ranges.ytYmax);
+        EXPECT_DOUBLE_EQ(r.ytYdiv, row.ranges.ytYdiv);
+        EXPECT_DOUBLE_EQ(r.xyXmax, row.ranges.xyXmax);
+        EXPECT_DOUBLE_EQ(r.xyYmax, row.ranges.xyYmax);
+        EXPECT_DOUBLE_EQ(r.xyXdiv, row.ranges.xyXdiv);
+        EXPECT_DOUBLE_EQ(r.xyYdiv, row.ranges.xyYdiv);
+    }
 }
 
 } // namespace

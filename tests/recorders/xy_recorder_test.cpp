@@ -62,6 +62,18 @@ TEST_F(XyRecorderTest, StoresOnlyChangedPoints) {
     EXPECT_EQ(host.LastStatus(), " XY-Schreiber beendet");
 }
 
+// The old marker goes before the segment is drawn, so XOR cannot cut a gap into the line;
+// the new marker comes last, on top of the segment's end.
+TEST_F(XyRecorderTest, RecordingTickErasesTheMarkerThenDrawsTheSegmentThenTheMarker) {
+    bus->a = 51;
+    bus->b = 51;
+    recorder.Click();
+    EXPECT_THAT(plot.Take(), ElementsAre(PlotCommand{PlotCommand::Invalidate}, Marker(1, 1)));
+    TickWith(102, 51);
+    EXPECT_THAT(plot.Take(), ElementsAre(Marker(1, 1), Line(1, 1, 2, 1), Marker(2, 1)));
+    EXPECT_EQ(recorder.Count(), 2);
+}
+
 TEST_F(XyRecorderTest, StopsByItselfAfter8191Points) {
     recorder.SetInterval(recorders::XyRateInterval(0));
     recorder.Click();
