@@ -4,6 +4,7 @@
 #include "lcd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,9 @@ std::optional<std::int64_t> ParseNumber(std::string_view text) {
         base = 16;
         text.remove_prefix(1);
     }
-    if (text.empty()) return std::nullopt;
+    // from_chars would take a second sign here ("--5", "$-1F").
+    if (text.empty() || !std::isxdigit(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -70,7 +70,9 @@ TEST_F(SettingsTest, Values) {
         {"adc1=$1F", 31},         {"adc1=$ff", 255}, {"adc1=300", 44},   {"adc1=-1", 255},
         {"adc1= 17 ", 17},        {"adc1=abc", 60},  {"adc1=12abc", 60}, {"adc1=", 60},
         {"adc1=$", 60},           {"adc1=1.5", 60},  {"adc1=$G1", 60},   {"adc1=0x1F", 60},
-        {"adc1=99999999999", 60},
+        {"adc1=99999999999", 60}, {"adc1=+5", 5},    {"adc1=-$1", 255},  {"adc1=--5", 60},
+        {"adc1=$-1F", 60},        {"adc1=+-5", 60},  {"adc1=-$-1", 60},  {"adc1=$+1", 60},
+        {"adc1=-+5", 60},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Read(std::string("[Hard]\n") + c.line + "\n").adc1, c.adc1) << c.line;
