@@ -79,6 +79,14 @@ speed_t SpeedFor(int baud) {
         return B1500000;
     case 2000000:
         return B2000000;
+    case 2500000:
+        return B2500000;
+    case 3000000:
+        return B3000000;
+    case 3500000:
+        return B3500000;
+    case 4000000:
+        return B4000000;
     default:
         return B9600; // an unsupported rate falls back to the interface's usual speed
     }

@@ -77,6 +77,17 @@ TEST_F(SerialPortTest, OpenSetsSpeedAndStopBitsOnTheLine) {
     }
 }
 
+TEST_F(SerialPortTest, EveryStandardRateReachesTheLine) {
+    for (const unsigned baud :
+         {50u,      75u,      110u,     134u,     150u,     200u,    300u,     600u,
+          1200u,    1800u,    2400u,    4800u,    9600u,    19200u,  38400u,   57600u,
+          115200u,  230400u,  460800u,  500000u,  576000u,  921600u, 1000000u, 1152000u,
+          1500000u, 2000000u, 2500000u, 3000000u, 3500000u, 4000000u}) {
+        EXPECT_GT(device::OpenPortWith(peer.PortName(), static_cast<int>(baud), 8, 1), 0);
+        EXPECT_EQ(peer.Line().baud, baud) << baud;
+    }
+}
+
 TEST_F(SerialPortTest, OpenPortTakesTheSettings) {
     device::CurrentSettings().baudrate = 19200;
     device::CurrentSettings().stopbits = 2;
