@@ -79,6 +79,14 @@ speed_t SpeedFor(int baud) {
         return B1500000;
     case 2000000:
         return B2000000;
+    case 2500000:
+        return B2500000;
+    case 3000000:
+        return B3000000;
+    case 3500000:
+        return B3500000;
+    case 4000000:
+        return B4000000;
     default:
         return B9600; // an unsupported rate falls back to the interface's usual speed
     }
@@ -114,6 +122,15 @@ bool WaitReadable(int fd, Clock::time_point deadline) {
     }
 }
 
+// Descriptor 0 stands for "no port", yet open() returns it when stdin was closed; such a
+// port moves to a higher descriptor, and 0 is free again.
+int AboveZero(int fd) {
+    if (fd != 0) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
+    close(fd);
+    return moved;
+}
+
 } // namespace
 
 // The attribute set is built from zero rather than edited from the port's current one, so
@@ -136,7 +153,7 @@ int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) 
     ClosePort();
     const std::string path = "/dev/" + name;
     SerialState& s = State();
-    s.descriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    s.descriptor = AboveZero(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (s.descriptor < 1) return 0;
     // A name that leads to an ordinary file or another device must not receive command bytes.
     if (!isatty(s.descriptor)) {

@@ -34,6 +34,7 @@ void ResetSettings();
 
 // Reads the keys of section "Hard" from the file at path into CurrentSettings(); a missing
 // or unreadable file, a missing key or a value that is not a number keeps what was there.
+// Every line counts on its own, indented or not; a line without "=" sets nothing.
 void ReadSettingsFile(const std::string& path);
 
 // Start-up: reads "trovela.ini" in the working directory, opens the I2C bus, selects the

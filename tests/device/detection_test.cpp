@@ -1,6 +1,7 @@
 // Identifying the interface and the connect procedure, against a pseudo-terminal peer.
 #include "device_reset.h"
 #include "pty_peer/pty_peer.h"
+#include "without_stdin.h"
 
 #include "device/detection.h"
 #include "device/facade.h"
@@ -172,6 +173,17 @@ TEST_F(ConnectTest, SecondAttemptFindsThePiPico) {
               " Hardware an " + Port() + " verhält sich wie ein Pi Pico RP2040 als Quintrel!");
     EXPECT_TRUE(device::IsConnected());
     EXPECT_EQ(peer.Received(), (Bytes{211, 211})); // no identification on the second attempt
+}
+
+// With stdin closed the first attempt's port gets descriptor 0; it must still count as open,
+// or the second attempt finds the board and calls it a Pi Pico.
+TEST_F(ConnectTest, ArduinoIsRecognisedWithoutStdin) {
+    peer.Answer(211, {0});
+    peer.Answer(13, {3});
+    const std::string expected =
+        " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script";
+    EXPECT_EQ(ExitCodeWithoutStdin([&] { return Connect().message == expected ? 0 : 1; }), 0);
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 13}));
 }
 
 TEST_F(ConnectTest, UnsupportedBaudRateOpensAt9600) {

@@ -115,8 +115,12 @@ TEST_F(FacadeI2cTest, WithoutConvertersTheSimulationAnswers) {
 TEST_F(FacadeI2cTest, InputPortOrSimulatedChannelA) {
     auto in = bus.Add<fake_i2c::Pcf8574>(0x25);
     in->SetPins(0xA5);
+    bus.Add<fake_i2c::Pcf8591>(0x48); // must not be asked while the input port answers
+    bus.ClearLog();
     EXPECT_EQ(device::ReadInputs(), 0xA5);
     EXPECT_EQ(device::LastInputs(), 0xA5);
+    EXPECT_EQ(ChipLog(), (std::vector<Transaction>{ReadOf(0x25, {0xA5})}));
+    bus.Remove(0x48);
 
     bus.Remove(0x25);
     EXPECT_EQ(device::ReadInputs(), 254); // channel A of the simulation at t = 0
@@ -144,10 +148,19 @@ TEST_F(FacadeI2cTest, OutputsGoToAPresentOutputPortOnly) {
 TEST_F(FacadeI2cTest, AnalogOutputToPcf8591) {
     auto adc = bus.Add<fake_i2c::Pcf8591>(0x48);
     auto dac = bus.Add<fake_i2c::Dac12>(0x60);
-    device::WriteAnalog(200);
-    EXPECT_EQ(device::LastAnalogOut(), 200);
-    EXPECT_EQ(adc->Output(), 200);
-    EXPECT_TRUE(adc->OutputEnabled());
+    for (const std::uint8_t value : {200, 0, 255, 1}) {
+        bus.ClearLog();
+        device::WriteAnalog(value);
+        EXPECT_EQ(device::LastAnalogOut(), value);
+        EXPECT_EQ(adc->Output(), value);
+        EXPECT_TRUE(adc->OutputEnabled());
+        // The presence probe, then the control byte with only the output enabled, then the value.
+        const auto log = ChipLog();
+        ASSERT_EQ(log.size(), 2u) << int(value);
+        EXPECT_EQ(log[0].address, 0x48);
+        EXPECT_FALSE(log[0].write);
+        EXPECT_EQ(log[1], Written(0x48, {0x40, value}));
+    }
     EXPECT_EQ(dac->Updates(), 0);
 }
 

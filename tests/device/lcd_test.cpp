@@ -2,10 +2,13 @@
 #include "device_reset.h"
 #include "fake_i2c/fake_i2c_bus.h"
 #include "fake_i2c/hd44780_display.h"
+#include "pty_peer/pty_peer.h"
 
 #include "device/i2c_bus.h"
 #include "device/lcd.h"
+#include "device/serial_port.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -133,12 +136,20 @@ TEST_F(LcdTest, OffClearsAndDarkens) {
     EXPECT_EQ(device::LcdBacklightBit(), 0);
 }
 
-TEST_F(LcdTest, ShutdownLeavesTheDisplayDarkAndClosesTheBus) {
+TEST_F(LcdTest, ShutdownLeavesTheDisplayDarkAndClosesBusAndPort) {
+    pty_peer::PtyPeer peer;
+    const int port = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
+    ASSERT_GT(port, 0);
+    device::SetConnected(true);
     device::LcdGreeting();
     device::HardwareShutdown();
     EXPECT_EQ(display->Row(0), Padded(""));
     EXPECT_FALSE(display->Backlight());
     EXPECT_FALSE(bus.IsOpen());
+    EXPECT_EQ(device::PortDescriptor(), 0);
+    EXPECT_EQ(device::PortReady(), 0);
+    EXPECT_FALSE(device::IsConnected());
+    EXPECT_EQ(fcntl(port, F_GETFD), -1) << "port descriptor still open";
 }
 
 TEST(LcdWithoutBus, DisplayOperationsRunSilently) {

@@ -60,12 +60,15 @@ TEST_F(PortDiscoveryTest, RealPortsOnlyAndBluetoothLast) {
     fs::create_directories(tty() / "ttyHalf");
     fs::create_directory_symlink(root / "devices/half", tty() / "ttyHalf/device");
 
-    const Names names = Listed();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.back(), "rfcomm0");
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end() - 1),
-              (std::set<std::string>{"ttyS1", "ttyUSB0", "ttyACM0", "ttyAMA0"}));
-    EXPECT_EQ(names.size(), 5u);
+    // The ports keep the order in which the directory lists them (directory_iterator reads
+    // it with readdir, as the discovery does), which is not the alphabetical one.
+    const std::set<std::string> kept = {"ttyS1", "ttyUSB0", "ttyACM0", "ttyAMA0"};
+    Names expected;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tty()))
+        if (kept.count(entry.path().filename().string()))
+            expected.push_back(entry.path().filename().string());
+    expected.push_back("rfcomm0");
+    EXPECT_EQ(Listed(), expected);
 }
 
 // The probe of a UART port must neither block nor touch what the port is set to.

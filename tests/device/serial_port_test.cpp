@@ -2,6 +2,7 @@
 #include "device_reset.h"
 #include "pty_peer/pty_peer.h"
 #include "scratch_directory.h"
+#include "without_stdin.h"
 
 #include "device/serial_port.h"
 #include "device/settings.h"
@@ -76,6 +77,17 @@ TEST_F(SerialPortTest, OpenSetsSpeedAndStopBitsOnTheLine) {
     }
 }
 
+TEST_F(SerialPortTest, EveryStandardRateReachesTheLine) {
+    for (const unsigned baud :
+         {50u,      75u,      110u,     134u,     150u,     200u,    300u,     600u,
+          1200u,    1800u,    2400u,    4800u,    9600u,    19200u,  38400u,   57600u,
+          115200u,  230400u,  460800u,  500000u,  576000u,  921600u, 1000000u, 1152000u,
+          1500000u, 2000000u, 2500000u, 3000000u, 3500000u, 4000000u}) {
+        EXPECT_GT(device::OpenPortWith(peer.PortName(), static_cast<int>(baud), 8, 1), 0);
+        EXPECT_EQ(peer.Line().baud, baud) << baud;
+    }
+}
+
 TEST_F(SerialPortTest, OpenPortTakesTheSettings) {
     device::CurrentSettings().baudrate = 19200;
     device::CurrentSettings().stopbits = 2;
@@ -131,6 +143,22 @@ TEST_F(SerialPortTest, OnlyTerminalsAreOpened) {
     std::string content;
     in >> content;
     EXPECT_EQ(content, "keep");
+}
+
+// Started with stdin closed, open() hands out descriptor 0, which means "no port" here.
+TEST_F(SerialPortTest, OpensWhenDescriptorZeroIsFree) {
+    const int code = ExitCodeWithoutStdin([this] {
+        const int fd = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
+        if (fd < 1 || device::PortDescriptor() != fd) return 1;
+        if (fcntl(0, F_GETFD) != -1) return 2; // descriptor 0 kept open behind the port's back
+        if (!(fcntl(fd, F_GETFD) & FD_CLOEXEC)) return 3;
+        device::SendByte(211);
+        device::ClosePort();
+        return fcntl(fd, F_GETFD) == -1 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0) << "1: no port, 2: descriptor 0 leaked, 3: not close-on-exec, 4: not closed";
+    EXPECT_TRUE(peer.WaitReceived(1, 2000));
+    EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{211}));
 }
 
 TEST_F(SerialPortTest, OpeningAgainClosesTheFirstPort) {

@@ -70,7 +70,9 @@ TEST_F(SettingsTest, Values) {
         {"adc1=$1F", 31},         {"adc1=$ff", 255}, {"adc1=300", 44},   {"adc1=-1", 255},
         {"adc1= 17 ", 17},        {"adc1=abc", 60},  {"adc1=12abc", 60}, {"adc1=", 60},
         {"adc1=$", 60},           {"adc1=1.5", 60},  {"adc1=$G1", 60},   {"adc1=0x1F", 60},
-        {"adc1=99999999999", 60},
+        {"adc1=99999999999", 60}, {"adc1=+5", 5},    {"adc1=-$1", 255},  {"adc1=--5", 60},
+        {"adc1=$-1F", 60},        {"adc1=+-5", 60},  {"adc1=-$-1", 60},  {"adc1=$+1", 60},
+        {"adc1=-+5", 60},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Read(std::string("[Hard]\n") + c.line + "\n").adc1, c.adc1) << c.line;
@@ -116,6 +118,68 @@ TEST_F(SettingsTest, ByteOrderMarkAndCarriageReturns) {
     EXPECT_EQ(s.baudrate, 19200);
     EXPECT_EQ(s.stopbits, 2);
     EXPECT_EQ(s.i2cdin, 32);
+}
+
+TEST_F(SettingsTest, IndentedKeysAreKeysOfTheirOwn) {
+    const auto& s = Read("[Hard]\nbaudrate=19200\n  stopbits=2\n\ti2cdin=32\n \t adc1=$10\n");
+    EXPECT_EQ(s.baudrate, 19200);
+    EXPECT_EQ(s.stopbits, 2);
+    EXPECT_EQ(s.i2cdin, 32);
+    EXPECT_EQ(s.adc1, 16);
+}
+
+// Only key=value lines set anything; a colon is no separator.
+TEST_F(SettingsTest, LinesWithoutAnEqualsSignAreIgnored) {
+    const auto& s = Read("[Hard]\nbaudrate:1200\nadc1 5\ni2cBUS:/dev/i2c-3\ni2cBUS:x=/dev/i2c-4\n"
+                         "stopbits\nadc2=7\n");
+    EXPECT_EQ(s.baudrate, 9600);
+    EXPECT_EQ(s.adc1, 60);
+    EXPECT_EQ(s.i2cBUS, "/dev/i2c-1");
+    EXPECT_EQ(s.stopbits, 1);
+    EXPECT_EQ(s.adc2, 7);
+}
+
+// However long a line is, it is read as one line: its end never counts as a line of its own.
+TEST_F(SettingsTest, LongLinesStayWhole) {
+    const std::string tail = "baudrate=1200";
+    const auto& s =
+        Read("[Hard]\n;" + std::string(250, 'c') + tail + "\n#" + std::string(1000, 'c') + tail +
+             "\n" + std::string(300, 'x') + tail + "\nadc1=" + std::string(300, '0') + "7\n" +
+             "din=5" + std::string(500, ' ') + "\n");
+    EXPECT_EQ(s.baudrate, 9600);
+    EXPECT_EQ(s.adc1, 7);
+    EXPECT_EQ(s.din, 5);
+}
+
+TEST_F(SettingsTest, LongBusPathsSurvive) {
+    for (const std::size_t length :
+         {180, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201,  390,  391,
+          392, 393, 394, 395, 396, 397, 398, 399, 400, 401, 799, 800, 4096, 60000}) {
+        const std::string path = "/dev/" + std::string(length - 5, 'p');
+        EXPECT_EQ(Read("[Hard]\ni2cBUS=" + path + "\r\nadc1=9\n").i2cBUS, path) << length;
+        EXPECT_EQ(device::CurrentSettings().adc1, 9) << length;
+    }
+}
+
+// A line beyond any sensible length is skipped as a whole rather than cut.
+TEST_F(SettingsTest, AnExcessiveLineIsSkippedWhole) {
+    const auto& s = Read("[Hard]\ni2cBUS=/dev/" + std::string(100000, 'p') + "\nadc1=9\n");
+    EXPECT_EQ(s.i2cBUS, "/dev/i2c-1");
+    EXPECT_EQ(s.adc1, 9);
+}
+
+// A line with a NUL byte is binary, not a setting.
+TEST_F(SettingsTest, LinesWithNulBytesAreIgnored) {
+    const char text[] = "[Hard]\nadc1=5\0 7\nadc2=7\n";
+    const auto& s = Read(std::string(text, sizeof text - 1));
+    EXPECT_EQ(s.adc1, 60);
+    EXPECT_EQ(s.adc2, 7);
+}
+
+TEST_F(SettingsTest, UnreadableFilesKeepTheDefaults) {
+    fs::create_directory(dir / "folder.ini");
+    device::ReadSettingsFile((dir / "folder.ini").string());
+    ExpectDefaults(device::CurrentSettings());
 }
 
 TEST_F(SettingsTest, LoadSettingsReadsTheWorkingDirectoryOpensTheBusAndGreets) {
