@@ -53,8 +53,8 @@ TEST_F(Condition, ComparisonsAndBitTestsOfTheSubjects) {
 }
 
 TEST_F(Condition, LaterSubjectsDecideAndTheAnalogInputsEndTheTests) {
-    // The words after the fourth are not read, but their subject test still runs and replaces
-    // the result; only A and B return at once.
+    // A subject word anywhere in the condition runs its test, which replaces the result; only
+    // A and B return at once.
     ExpectAll({
         {"EINGANG 3 = I EINGäNGE", true},
         {"EINGäNGE = 8 EINGANG", false},
