@@ -28,6 +28,14 @@ TEST_F(Blocks, NestedLoopsAndTheSlotsOfTwoLoopsInARow) {
     EXPECT_EQ(host.output, (std::vector<std::string>{"1 ", "2 "}));
 }
 
+TEST_F(Blocks, WriteOfPassCountsReadsTheSlotOfTheLinesDepth) {
+    // One level deep after the loop has ended: the slot the loop left behind. At depth 0
+    // inside a loop: no slot.
+    Run(Program({" Wiederhole", " \tZahl + 1", " Bis Durchläufe = 3", " \tSchreibe Durchläufe",
+                 " Wiederhole", " Schreibe Durchläufe", " Bis Durchläufe = 2"}));
+    EXPECT_EQ(host.output, (std::vector<std::string>{"3 ", "0 ", "0 "}));
+}
+
 TEST_F(Blocks, ABisOnAnInputLoopsUntilTheInputIsOn) {
     host.program = Program({" Wiederhole", " \tZahl + 1", " Bis Eingang 3 = I"});
     for (int i = 0; i < 20; ++i)
@@ -129,6 +137,19 @@ TEST_F(Blocks, AWennWithoutItsLeadingBlankReadsTheSameCondition) {
     EXPECT_EQ(host.output, std::vector<std::string>{"JA "});
 }
 
+TEST_F(Blocks, AConditionIsReadFromUpTo255CharactersOfItsLine) {
+    const std::string far(60, ' ');
+    Run(Program({" Wiederhole", " \tZahl + 1", " Bis" + far + "Zahl = 3"}));
+    EXPECT_EQ(lang::Interpreter().Zahl, 3);
+    const std::string beyond(300, ' ');
+    for (const std::string& gap : {far, beyond}) {
+        host.output.clear();
+        Run(Program({" Wenn" + gap + "Zahl = 0 Dann", " \tSchreibe ja", " Sonst",
+                     " \tSchreibe nein", " EndeWenn"}));
+        EXPECT_EQ(host.output, std::vector<std::string>{gap == far ? "JA " : "NEIN "});
+    }
+}
+
 TEST_F(Blocks, AMissingBlockEndEndsTheProgram) {
     EXPECT_EQ(Run(Program({" Wenn Zahl = 1 Dann", " \tZahl + 5"})), 2);
     EXPECT_EQ(Run({"PROGRAMM", " Wenn Zahl = 0 Dann", " \tZahl + 5", " Sonst", " \tZahl + 6"}), 4);
@@ -151,6 +172,11 @@ TEST_F(Blocks, KeywordsInsideAWriteRunTheirBlockLogicToo) {
     Run(Program({" Wenn Zahl = 0 Dann", " \tSchreibe sonst nichts", " \tZahl + 1", " EndeWenn"}));
     EXPECT_EQ(host.output, std::vector<std::string>{"SONST NICHTS "});
     EXPECT_EQ(lang::Interpreter().Zahl, 0);
+    // One level deep in the Sonst branch it is no block divider either: it skips to the EndeWenn.
+    host.output.clear();
+    Run(Program({" Wenn Zahl = 1 Dann", " \tZahl + 1", " Sonst", " \tSchreibe sonst eins",
+                 " \tSchreibe zwei", " EndeWenn", " Schreibe fertig"}));
+    EXPECT_EQ(host.output, (std::vector<std::string>{"SONST EINS ", "FERTIG "}));
 }
 
 TEST_F(Blocks, FullStacksEndTheRunInsteadOfWritingPastThem) {

@@ -52,6 +52,20 @@ TEST_F(Condition, ComparisonsAndBitTestsOfTheSubjects) {
     });
 }
 
+TEST_F(Condition, LaterSubjectsDecideAndTheAnalogInputsEndTheTests) {
+    // A subject word anywhere in the condition runs its test, which replaces the result; only
+    // A and B return at once.
+    ExpectAll({
+        {"EINGANG 3 = I EINGäNGE", true},
+        {"EINGäNGE = 8 EINGANG", false},
+        {"DURCHLäUFE = 10 ZEIT", true},
+        {"ZEIT = 2.5 DURCHLäUFE", false},
+        {"A-EINGANG > 99 DURCHLäUFE", true},
+        {"B-EINGANG > 199 ZEIT", true},
+        {"B-EINGANG = 100 A-EINGANG", true},
+    });
+}
+
 TEST_F(Condition, AnEmptyOperandComparesWithTheSubjectsOwnLowByte) {
     ExpectAll({{"ZAHL =", true}, {"ZAHL <", false}, {"ZAHL >", false}});
 }

@@ -103,6 +103,8 @@ TEST_F(Statements, WaitLengths) {
     const WaitCase cases[] = {
         {" Warte 2,5 Sekunden", 2500},
         {" Warte 2.5 Sekunden", 2500},
+        // 1.005 * 1000 is 1004.9999999999999 in binary.
+        {" Warte 1,005 Sekunden", 1005},
         {" \tWarte 0,25 Sekunden", 250},
         {" Warte 0.0005 Sekunden", 0},
         {" Warte x Sekunden", 0},
@@ -191,6 +193,20 @@ TEST_F(Statements, WriteOfRandomValuesDoesNotReseed) {
     EXPECT_NE(host.output.back(), first);
 }
 
+TEST_F(Statements, RandomOutputNumbersDoNotReseed) {
+    // Re-seeded within the same second, every line would switch on the same output.
+    Run(Program({" Ausgang Zufallswert = I", " Ausgang Zufallswert = I", " Ausgang Zufallswert = I",
+                 " Ausgang Zufallswert = I"}));
+    EXPECT_GT(std::popcount(device::LastOutputs()), 1);
+}
+
+TEST_F(Statements, AllOutputsReadTheWholeElevenByteWord) {
+    // Both operands are drawn right after a re-seed in the same second, so they are equal.
+    Run(Program({" Ausgänge = Zufallswert", " Zahl = Zufallswert"}));
+    ASSERT_NE(lang::Interpreter().Zahl, 0);
+    EXPECT_EQ(device::LastOutputs(), lang::Interpreter().Zahl);
+}
+
 TEST_F(Statements, TwoRandomAssignmentsInOneSecondAreEqual) {
     Run(Program(
         {" Zahl = Zufallswert", " Schreibe Zahl", " Zahl = Zufallswert", " Schreibe Zahl"}));
@@ -215,6 +231,10 @@ TEST_F(Statements, ClockWithOddMilliseconds) {
         0);
     // Started at 1 ms; the wait from 2 ms ends at 2347 ms, the stop one tick later.
     EXPECT_EQ(host.output, std::vector<std::string>{"2.347 "});
+    // Long readings keep their milliseconds.
+    tick = 1234567;
+    Run(Program({" Uhr Start", " Schreibe Zeit"}));
+    EXPECT_EQ(host.output.back(), "1234.567 ");
 }
 
 TEST_F(Statements, NewSheetClearsOutputAndDisplay) {
