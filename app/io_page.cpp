@@ -213,6 +213,7 @@ void IoPage::BuildConnectionRow() {
 
     Button1 = new QPushButton("Seriell &verbinden", main);
     Button1->setObjectName("Button1");
+    // Drawn as the default button; the window presses it for a Return no other control takes.
     Button1->setDefault(true);
     Button1->setEnabled(false);
     Button1->setToolTip("Verbindet mit ausgewälter Schnittstelle und\n"
@@ -341,7 +342,10 @@ void IoPage::ShowStatus(const std::string& text) {
 }
 
 void IoPage::Timer2Timer() {
-    Timer2->setInterval(device::IsConnected() ? kConnectedPollInterval : kPollInterval);
+    // Setting an active timer's interval restarts it, which would stretch every period by the
+    // work of the tick.
+    const int interval = device::IsConnected() ? kConnectedPollInterval : kPollInterval;
+    if (Timer2->interval() != interval) Timer2->setInterval(interval);
     const int a = ReadOrDisconnect([] { return device::ReadAnalog(1); });
     const int b = ReadOrDisconnect([] { return device::ReadAnalog(2); });
     Anal1->SetValue(a);

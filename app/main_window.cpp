@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -194,7 +195,12 @@ void TForm1::FormCreate() {
                                       "sudo usermod -aG dialout <Benutzername>\n"
                                       "und anschließendem LogOut/LogIn");
     TabSheet1->LabelVersion->setText(app::VersionText());
-    if (!programFile_.isEmpty()) FormDropFiles({programFile_});
+    if (!programFile_.isEmpty()) {
+        // The page rules follow the user's page switches only: the I/O polling goes on after
+        // start until the first one, even when start-up opens the program page.
+        const QSignalBlocker quiet(PageControl1);
+        FormDropFiles({programFile_});
+    }
     defaultWidth_ = DefaultWidth();
     resize(defaultWidth_, height());
     device::LoadSettings();
@@ -303,6 +309,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             ui::SetRightShiftDown(event->type() == QEvent::KeyPress);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A main window has no default button of its own: as in a dialog, Return or Enter that no control
+// used presses "Seriell verbinden" while it can be seen and pressed.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPushButton* connectButton = TabSheet2->Button1;
+    if (enter && plain && connectButton->isVisible() && connectButton->isEnabled()) {
+        connectButton->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {

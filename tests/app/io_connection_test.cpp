@@ -6,12 +6,14 @@
 #include "app/system_colors.h"
 #include "app/toggle_box.h"
 #include "controls/anal.h"
+#include "editor/program_page.h"
 #include "pty_peer/pty_peer.h"
 #include "recorders/bit_recorder_page.h"
 #include "recorders/time_recorder_page.h"
 #include "recorders/xy_recorder_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -41,11 +45,15 @@ protected:
         io->ListBoxCOM->setCurrentRow(io->ListBoxCOM->count() - 1);
     }
 
-    void ConnectArduino() {
+    void AnswerAsArduino() {
         peer.Answer(kDin, {0x0F});
         peer.Answer(13, {3});
         peer.Answer(kAdc1, {100});
         peer.Answer(kAdc2, {50});
+    }
+
+    void ConnectArduino() {
+        AnswerAsArduino();
         SelectPeerPort();
         QTest::mouseClick(io->Button1, Qt::LeftButton);
         ASSERT_TRUE(device::IsConnected());
@@ -96,6 +104,40 @@ TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
     EXPECT_EQ(form->Timer2->interval(), 50);
 }
 
+// The window has no default button of its own; Return that no control uses stands in for it.
+TEST_F(ConnectionTest, ReturnPressesConnectWhileTheButtonCanBeSeenAndPressed) {
+    AnswerAsArduino();
+    form->PageControl1->setCurrentIndex(1);
+    QTest::keyClick(io->toggles[2], Qt::Key_Return);
+    EXPECT_FALSE(io->Button1->isEnabled());
+    EXPECT_TRUE(peer.Received().empty());
+
+    SelectPeerPort();
+    form->PageControl1->setCurrentIndex(5);
+    editor::ProgramPage* program = form->TabSheet6;
+    program->PageControl2->setCurrentIndex(0);
+    auto* picker = program->findChild<QComboBox*>("CC0001");
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(program->ProgramText()[1], " Ausgang 0 = O");
+    QTest::keyClick(form->PageControl1->tabBar(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(peer.Received().empty());
+
+    form->PageControl1->setCurrentIndex(1);
+    QTest::keyClick(io->ListBoxCOM, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(peer.Received().empty());
+    QTest::keyClick(io->ListBoxCOM, Qt::Key_Return);
+    EXPECT_TRUE(device::IsConnected());
+    EXPECT_EQ(Status(),
+              " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
+
+    // A toggle does not use Return either; the keypad's Enter counts as Return.
+    QTest::mouseClick(io->NoHard, Qt::LeftButton);
+    QTest::keyClick(io->toggles[2], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(device::IsConnected());
+    EXPECT_FALSE(io->toggles[2]->isChecked());
+}
+
 TEST_F(ConnectionTest, SilentPortIsReportedAndLeftInSimulation) {
     peer.SetAnswering(false);
     io->CheckBoxNeedle->setChecked(true);
@@ -128,10 +170,18 @@ TEST_F(ConnectionTest, MeasurementsStopKeepsPollingOffAfterConnecting) {
 
 TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     ConnectArduino();
+    // Counts every disconnect message and then replaces it, so a repeated one shows too.
+    int disconnects = 0;
+    QObject::connect(form->StatusBar1, &QStatusBar::messageChanged, form.get(),
+                     [&](const QString& text) {
+                         if (text != " Verbindung getrennt, Simulation aktiv.") return;
+                         ++disconnects;
+                         form->StatusBar1->showMessage(" gesehen");
+                     });
     peer.Silence(kAdc2);
     peer.ClearReceived();
     io->Timer2Timer();
-    EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
+    EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(device::IsConnected());
     EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
     // The port closed at the failed reply: the rest of the tick came from the simulation.
@@ -140,9 +190,8 @@ TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     EXPECT_EQ(io->Anal2->Value(), device::SimulatedAnalog(2, now, 1.0));
     EXPECT_EQ(io->LabelIN->text(), QString::number(device::SimulatedAnalog(1, now, 1.0)));
 
-    form->StatusBar1->showMessage(" anderes");
     io->Timer2Timer();
-    EXPECT_EQ(Status(), " anderes");
+    EXPECT_EQ(disconnects, 1);
 }
 
 TEST_F(ConnectionTest, TimeRecorderRecordsFromTheInterfaceAndGoesOnWhenItFallsSilent) {
@@ -268,10 +317,16 @@ TEST_F(WindowTest, PortListFollowsTheDevicesOncePerSecondWithAHeartbeat) {
     EXPECT_EQ(io->Shape1->BrushColor(), beat);
 
     PlugIn(ports, "ttyACM0");
-    io->ListBoxCOM->setCurrentRow(0);
     io->Timer1Timer();
     EXPECT_EQ(io->ListBoxCOM->count(), 2);
     EXPECT_EQ(io->ListBoxCOM->currentRow(), 0);
+    // Only a change of the count moves the selection; the user's choice stays otherwise.
+    io->ListBoxCOM->setCurrentRow(1);
+    io->Timer1Timer();
+    EXPECT_EQ(io->ListBoxCOM->count(), 2);
+    EXPECT_EQ(io->ListBoxCOM->currentRow(), 1);
+    EXPECT_EQ(io->ListBoxCOM->selectedItems().size(), 1);
+    EXPECT_TRUE(io->ListBoxCOM->item(1)->isSelected());
 
     Unplug(ports, "ttyUSB0");
     Unplug(ports, "ttyACM0");

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
+#include <thread>
 
 namespace {
 
@@ -174,13 +175,34 @@ TEST_F(WindowTest, MeasurementsStopFreezesThePageWithTheLastValuesInTheHints) {
     io->CheckBoxAUTO->setChecked(true);
     EXPECT_FALSE(form->Timer2->isActive());
 
-    now = 5000; // the inputs would read 0 now
+    now = 5000; // a poll would read 0 now
+    QTest::qWait(3 * form->Timer2->interval());
+    EXPECT_EQ(io->LabelIN->text(), "254");
+    ExpectLamps(io, 254);
+
+    // Another reader (a recorder, the interpreter) stores newer inputs; the hint shows them.
+    now = 2500;
+    ASSERT_EQ(device::ReadInputs(), 127);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(io->LabelIN, &enter);
     QCoreApplication::sendEvent(io->LabelOUT, &enter);
     EXPECT_EQ(io->LabelIN->text(), "254");
-    EXPECT_EQ(io->LabelIN->toolTip(), "0xFE");
+    EXPECT_EQ(io->LabelIN->toolTip(), "0x7F");
     EXPECT_EQ(io->LabelOUT->toolTip(), "0x3C");
+}
+
+// Setting an active timer's interval restarts it; a tick that keeps the interval must not, or
+// every period grows by the tick's work.
+TEST_F(WindowTest, PollingTickKeepsThePhaseOfItsTimer) {
+    QTimer* timer = form->Timer2;
+    timer->start();
+    while (timer->remainingTime() > timer->interval() / 2)
+        std::this_thread::yield();
+    const int before = timer->remainingTime();
+    io->Timer2Timer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 50);
+    EXPECT_LE(timer->remainingTime(), before);
 }
 
 TEST_F(WindowTest, SimulationTimesTenSetsTheFactor) {

@@ -7,6 +7,7 @@
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
 #include "lang/interpreter_state.h"
+#include "pty_peer/pty_peer.h"
 #include "recorders/xy_recorder_page.h"
 
 #include <QAction>
@@ -73,6 +74,9 @@ TEST_F(WindowTest, ProgramNamedOnTheCommandLineOpensOnTheProgramPage) {
     const QString path = WriteProgram("blinker.tvp", {"PROGRAMM", " Ausgänge = 15", "ENDE."});
     Open(path);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+    // Start-up's own page switch is not the user's: the I/O polling goes on until one comes.
+    EXPECT_TRUE(startedTimers.second);
+    EXPECT_FALSE(form->MenuItem2->menuAction()->isVisible());
     EXPECT_EQ(Lines(form->TabSheet6->ListBox1p),
               (std::vector<QString>{"PROGRAMM", " Ausgänge = 15", "ENDE."}));
     EXPECT_EQ(form->TabSheet6->ListBox1p->currentRow(), 0);
@@ -138,11 +142,16 @@ TEST_F(WindowTest, XyTimerKeepsRunningOnEveryPageWhileTheXyRecorderRecords) {
 }
 
 TEST_F(WindowTest, ProgramMenuShowsOnlyOnTheProgramPageWithMenuChecked) {
-    QCheckBox menuBox("Men&ü");
-    form->CheckBoxMenu = &menuBox;
-    for (bool checked : {false, true}) {
-        menuBox.setChecked(checked);
-        for (int page : {5, 1, 5, 0}) {
+    QCheckBox* menuBox = form->CheckBoxMenu;
+    ASSERT_EQ(menuBox, form->findChild<QCheckBox*>("CheckBoxMenu"));
+    ASSERT_EQ(menuBox->text(), "Men&ü");
+    EXPECT_FALSE(menuBox->isChecked());
+    for (bool checked : {true, false}) {
+        // The box lives on the program page, so that is where the user ticks it.
+        form->PageControl1->setCurrentIndex(5);
+        menuBox->setChecked(checked);
+        EXPECT_EQ(form->MenuItem2->menuAction()->isVisible(), checked);
+        for (int page : {1, 5, 0, 5, 2}) {
             form->PageControl1->setCurrentIndex(page);
             EXPECT_EQ(form->MenuItem2->menuAction()->isVisible(), checked && page == 5)
                 << page << " " << checked;
@@ -232,6 +241,9 @@ TEST_F(WindowTest, StatusTextSurvivesMenusHoveredOver) {
 }
 
 TEST_F(WindowTest, DestroyingTheWindowSwitchesTheHardwareOff) {
+    pty_peer::PtyPeer peer;
+    ASSERT_GT(device::OpenPort(peer.PortName()), 0);
+    ASSERT_NE(device::PortDescriptor(), 0);
     form.reset();
     EXPECT_EQ(device::PortDescriptor(), 0);
     EXPECT_FALSE(display->Backlight());
