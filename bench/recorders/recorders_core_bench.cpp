@@ -1,5 +1,6 @@
 // The recorder work that happens on the GUI thread, without the widgets: one tick on the
 // simulation, the redraw of a full buffer, and the automatic save of a full day.
+#include "answering_bus.h"
 #include "recorders/export_text.h"
 #include "recorders/measurement_file.h"
 #include "recorders/measurement_settings.h"
@@ -41,24 +42,6 @@ public:
     void AutoSave() override {}
     void ShowLiveValue(LiveLabel, double) override {}
     void ShowInk(int, bool) override {}
-};
-
-// A converter that answers every address at once with changing bytes, so filling a buffer
-// does not wait for the simulation's conversion time.
-class AnsweringBus : public device::I2cBackend {
-public:
-    bool Open(const std::string&) override { return true; }
-    void Close() override {}
-    bool Select(std::uint8_t) override { return true; }
-    int Write(const std::uint8_t*, std::size_t count) override { return static_cast<int>(count); }
-    int Read(std::uint8_t* data, std::size_t count) override {
-        for (std::size_t i = 0; i < count; ++i)
-            data[i] = static_cast<std::uint8_t>(next_++);
-        return static_cast<int>(count);
-    }
-
-private:
-    unsigned next_ = 0;
 };
 
 // A recording of " 20 Minuten" that has counted its 1500 samples, on a virtual clock.

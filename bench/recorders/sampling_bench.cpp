@@ -2,6 +2,7 @@
 // main window and driven by its event loop (the port scan of TimerCOM included): samples
 // taken, intervals between them, time to completion. Then the cost of one tick with a nearly
 // full diagram. Prints a Markdown table.
+#include "answering_bus.h"
 #include "app/main_window.h"
 #include "recorders/time_recorder_page.h"
 
@@ -38,23 +39,6 @@ double Percentile(std::vector<double> values, double p) {
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
-
-// A converter that answers at once, to see the tick's own work without the reads' waits.
-class AnsweringBus : public device::I2cBackend {
-public:
-    bool Open(const std::string&) override { return true; }
-    void Close() override {}
-    bool Select(std::uint8_t) override { return true; }
-    int Write(const std::uint8_t*, std::size_t count) override { return static_cast<int>(count); }
-    int Read(std::uint8_t* data, std::size_t count) override {
-        for (std::size_t i = 0; i < count; ++i)
-            data[i] = static_cast<std::uint8_t>(next_++ / 7);
-        return static_cast<int>(count);
-    }
-
-private:
-    unsigned next_ = 0;
-};
 
 void RunTenSeconds(recorders::TimeRecorderPage& page) {
     QEventLoop loop;
@@ -123,7 +107,7 @@ int main(int argc, char** argv) {
     RunTenSeconds(page);
     TickCost(page, kTwentyMinutes, "simulation, \" 20 Minuten\"");
     TickCost(page, kOneDay, "simulation, \" 24 Stunden\" with the automatic save");
-    device::SetI2cBackend(std::make_unique<AnsweringBus>());
+    device::SetI2cBackend(std::make_unique<AnsweringBus>(7));
     TickCost(page, kTwentyMinutes, "converter answering at once, \" 20 Minuten\"");
     device::SetI2cBackend(nullptr);
     return 0;
