@@ -3,6 +3,7 @@
 
 #include "device/clock.h"
 #include "device/detection.h"
+#include "device/lab.h"
 #include "device/lcd.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -23,12 +25,36 @@ struct RunOptions {
     bool virtualClock = false;
     std::optional<long long> maxSteps;
     std::string port;
+    std::string lab;
+    std::optional<int> inputs;
+    std::string lcd;
 };
 
 template <typename Number>
 bool ParseNonNegative(const std::string& text, Number& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && value >= 0;
+}
+
+// The lab must be one of the names; switches are there to set only in "Schalter".
+bool CheckLabArguments(RunOptions& options) {
+    if (!options.lab.empty()) {
+        const auto name = device::LabName(options.lab);
+        if (!name) {
+            std::string names;
+            for (const std::string& known : device::LabNames())
+                names += (names.empty() ? "" : ", ") + known;
+            std::fprintf(stderr, "--lab: unbekannter Versuchsaufbau: %s (möglich: %s)\n",
+                         options.lab.c_str(), names.c_str());
+            return false;
+        }
+        options.lab = *name;
+    }
+    if (options.inputs && options.lab != "Schalter") {
+        std::fputs("--inputs: nur mit --lab Schalter\n", stderr);
+        return false;
+    }
+    return true;
 }
 
 // False with a message on stderr when the arguments are not a valid call.
@@ -52,6 +78,17 @@ bool ParseRunArguments(const Arguments& args, RunOptions& options) {
             options.maxSteps = steps;
         } else if (arg == "--port" && hasValue) {
             options.port = args[++i];
+        } else if (arg == "--lab" && hasValue) {
+            options.lab = args[++i];
+        } else if (arg == "--inputs" && hasValue) {
+            int inputs = 0;
+            if (!ParseNonNegative(args[++i], inputs) || inputs > 255) {
+                std::fprintf(stderr, "--inputs: keine Zahl von 0 bis 255: %s\n", args[i].c_str());
+                return false;
+            }
+            options.inputs = inputs;
+        } else if (arg == "--lcd" && hasValue) {
+            options.lcd = args[++i];
         } else if (!arg.starts_with("--") && options.file.empty()) {
             options.file = arg;
         } else {
@@ -63,7 +100,7 @@ bool ParseRunArguments(const Arguments& args, RunOptions& options) {
         std::fputs("--run: keine Programmdatei angegeben\n", stderr);
         return false;
     }
-    return true;
+    return CheckLabArguments(options);
 }
 
 // The run page without widgets: output lines go to stdout as they are added, nothing else
@@ -115,13 +152,26 @@ struct VirtualClock {
     }
 };
 
+// The virtual display's four rows, one line each, trailing blanks kept.
+void WriteDisplayRows(std::FILE* file) {
+    for (const std::string& row : device::VirtualDisplay().ScreenText()) {
+        std::fwrite(row.data(), 1, row.size(), file);
+        std::fputc('\n', file);
+    }
+}
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
 enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3 };
 
 // Ticks of the run timer until the program ends or the step limit is reached.
-int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
+int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     lang::RunControl control(host);
     VirtualClock clock;
     if (options.virtualClock) clock.Install();
+    // Set up on the run's clock, so that the lab starts at the program's start.
+    if (!options.lab.empty()) device::SelectLab(options.lab);
+    if (options.inputs) device::SetLabSwitches(static_cast<std::uint8_t>(*options.inputs));
     const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
     long long steps = 0;
     int code = kEnded;
@@ -143,6 +193,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
         std::fprintf(stderr, "%s\n", control.AbortMessage().c_str());
         code = kAborted;
     }
+    if (lcd) WriteDisplayRows(lcd);
     device::HardwareShutdown();
     if (options.virtualClock) VirtualClock::Remove();
     return code;
@@ -164,6 +215,16 @@ int RunCommand(const Arguments& args) {
         return kBadCall;
     }
 
+    File lcd(nullptr, &std::fclose);
+    if (!options.lcd.empty()) {
+        // Opened before the run, so that a long run does not end without its display.
+        lcd.reset(std::fopen(options.lcd.c_str(), "wb"));
+        if (!lcd) {
+            std::fprintf(stderr, "--lcd: %s kann nicht geschrieben werden\n", options.lcd.c_str());
+            return kBadCall;
+        }
+    }
+
     device::LoadSettings();
     if (!options.port.empty()) {
         const auto showMessage = [](const std::string& message) {
@@ -175,7 +236,7 @@ int RunCommand(const Arguments& args) {
     }
 
     HeadlessRunHost host(std::move(program));
-    return RunSteps(options, host);
+    return RunSteps(options, host, lcd.get());
 }
 
 } // namespace app

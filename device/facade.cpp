@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "i2c_bus.h"
+#include "lab.h"
 #include "settings.h"
 
 #include <cmath>
@@ -89,6 +90,18 @@ std::optional<int> ReadAds1115(int channel) {
     return RoundHalfEven(raw * 0.0001875 * 51);
 }
 
+// What the outputs apply to the virtual lab.
+LabDrive Drive() {
+    const FacadeState& state = State();
+    return {state.lastOutputs, state.lastAnalogOut, state.simulationFactor};
+}
+
+// The lab runs on the millisecond clock under the outputs as they were until now, so it is
+// brought up to the tick at every call, before a write changes what drives it.
+void AdvanceLabToNow() {
+    AdvanceLab(Drive(), MillisecondClock());
+}
+
 } // namespace
 
 int SimulatedAnalog(int channel, std::uint32_t milliseconds, double factor) {
@@ -99,6 +112,7 @@ int SimulatedAnalog(int channel, std::uint32_t milliseconds, double factor) {
 }
 
 int ReadAnalog(int channel) {
+    AdvanceLabToNow();
     if (IsConnected()) {
         const Settings& s = CurrentSettings();
         SendByte(channel == 1 ? s.adc1 : s.adc2);
@@ -110,10 +124,11 @@ int ReadAnalog(int channel) {
         state.i2cAnalogOk = value.has_value();
         if (value) return *value;
     }
-    return SimulatedAnalog(channel, MillisecondClock(), state.simulationFactor);
+    return LabAnalog(channel, Drive(), MillisecondClock());
 }
 
 int ReadInputs() {
+    AdvanceLabToNow();
     if (PortReady() > 0) {
         FlushInput();
         SendByte(CurrentSettings().din);
@@ -123,13 +138,20 @@ int ReadInputs() {
     }
     I2cSelect(CurrentSettings().i2cdin);
     std::vector<std::uint8_t> byte;
-    const int r = I2cRead(1, byte) == 1 ? byte[0] : ReadAnalog(1);
+    int r = 0;
+    if (I2cRead(1, byte) == 1)
+        r = byte[0];
+    else if (const auto lab = LabInputs(Drive()))
+        r = *lab;
+    else
+        r = ReadAnalog(1);
     SelectDisplay();
     State().lastInputs = static_cast<std::uint8_t>(r & 0xFF);
     return r;
 }
 
 void WriteOutputs(std::uint8_t value) {
+    AdvanceLabToNow();
     State().lastOutputs = value;
     if (IsConnected()) {
         SendByte(CurrentSettings().dout);
@@ -140,6 +162,7 @@ void WriteOutputs(std::uint8_t value) {
 }
 
 void WriteAnalog(std::uint8_t value) {
+    AdvanceLabToNow();
     State().lastAnalogOut = value;
     if (IsConnected()) {
         SendByte(CurrentSettings().aout);
@@ -171,6 +194,7 @@ bool I2cAnalogOk() {
 }
 
 void SetSimulationFactor(double factor) {
+    AdvanceLabToNow();
     State().simulationFactor = factor;
 }
 double SimulationFactor() {
@@ -186,6 +210,7 @@ std::uint32_t StopwatchElapsed() {
 
 void ResetFacade() {
     State() = FacadeState{};
+    ResetLab();
 }
 
 } // namespace device

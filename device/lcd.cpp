@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "i2c_bus.h"
 #include "serial_port.h"
+#include "settings.h"
 
 #include <array>
 #include <string_view>
@@ -17,6 +18,10 @@ constexpr std::array<std::uint8_t, 4> kRowStart = {0x00, 0x40, 0x14, 0x54};
 struct LcdState {
     std::uint8_t backlight = 0;
     bool answered = false; // the expander took the last byte
+    // A byte went unanswered since the last initialisation: a display that answers again may
+    // have been unplugged and is then back in its power-up state.
+    bool absentSinceInit = false;
+    bool initialising = false;
 };
 
 LcdState& State() {
@@ -25,7 +30,27 @@ LcdState& State() {
 }
 
 void WriteExpander(std::uint8_t value) {
-    State().answered = I2cWrite({value}) == 1;
+    VirtualDisplay().Write(value);
+    LcdState& state = State();
+    state.answered = I2cWrite({value}) == 1;
+    if (!state.answered) state.absentSinceInit = true;
+}
+
+void SendNibbles(std::uint8_t value, std::uint8_t registerSelect) {
+    LcdPulseNibble(registerSelect | (value & 0xF0));
+    LcdPulseNibble(registerSelect | static_cast<std::uint8_t>((value & 0x0F) << 4));
+}
+
+// A newly plugged display shows garbage until it is initialised; a clear removes what it
+// picked up meanwhile.
+void Reinitialise() {
+    LcdInitialise();
+    LcdClear();
+}
+
+bool DisplayCameBack() {
+    const LcdState& state = State();
+    return state.absentSinceInit && state.answered && !state.initialising;
 }
 
 // The controller needs time between strobes and after a clear; without a display there is
@@ -45,8 +70,12 @@ void LcdPulseNibble(std::uint8_t bits) {
 }
 
 void LcdSendByte(std::uint8_t value, std::uint8_t registerSelect) {
-    LcdPulseNibble(registerSelect | (value & 0xF0));
-    LcdPulseNibble(registerSelect | static_cast<std::uint8_t>((value & 0x0F) << 4));
+    SendNibbles(value, registerSelect);
+    // Whatever part of this byte a display that just came back took, the initialisation
+    // brings it into step from any state; then the byte goes again, whole.
+    if (!DisplayCameBack()) return;
+    Reinitialise();
+    SendNibbles(value, registerSelect);
 }
 
 void LcdCommand(std::uint8_t command) {
@@ -108,6 +137,9 @@ void LcdOff() {
 }
 
 void LcdInitialise() {
+    LcdState& state = State();
+    state.initialising = true;
+    state.absentSinceInit = false;
     // After power-up the controller is in 8-bit mode; three "8-bit" function sets bring it to
     // a known state from any mode, then it is switched to 4 bits.
     LcdPulseNibble(0x30);
@@ -118,6 +150,16 @@ void LcdInitialise() {
     LcdCommand(0x28); // 4 bits, two lines, 5x8 dots
     LcdCommand(0x0C); // display on, no cursor
     LcdCommand(0x06); // entry mode: increment, no shift
+    state.initialising = false;
+}
+
+bool LcdProbe() {
+    const bool present = I2cProbe(CurrentSettings().i2clcd);
+    if (!present)
+        State().absentSinceInit = true;
+    else if (State().absentSinceInit)
+        Reinitialise();
+    return present;
 }
 
 void LcdGreeting() {
@@ -139,8 +181,14 @@ std::uint8_t LcdBacklightBit() {
     return State().backlight;
 }
 
+Hd44780& VirtualDisplay() {
+    static Hd44780 display;
+    return display;
+}
+
 void ResetLcd() {
     State() = LcdState{};
+    VirtualDisplay().PowerUp();
 }
 
 } // namespace device

@@ -57,7 +57,8 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 // Every programs/NAME.tvp beside NAME.out: run with the virtual clock (plus the arguments of
-// NAME.args when there is one), stdout must be NAME.out byte for byte.
+// NAME.args when there is one), stdout must be NAME.out byte for byte; where there is a
+// NAME.lcd, the display's rows written by --lcd must be that file.
 TEST_F(CliRun, GoldenPrograms) {
     std::vector<fs::path> programs;
     for (const auto& entry : fs::directory_iterator(RUN_PROGRAMS_DIR))
@@ -74,9 +75,17 @@ TEST_F(CliRun, GoldenPrograms) {
             const std::vector<std::string> extra = Words(ReadFile(args));
             call.insert(call.end(), extra.begin(), extra.end());
         }
+        fs::path lcd = program;
+        lcd.replace_extension(".lcd");
+        const fs::path written = dir_ / "display.txt";
+        fs::remove(written);
+        if (fs::exists(lcd)) call.insert(call.end(), {"--lcd", written.string()});
         const test::ProcessResult result = Run(call);
         EXPECT_EQ(result.exitCode, 0) << program << '\n' << result.err;
         EXPECT_EQ(result.out, ReadFile(expected)) << program;
+        if (fs::exists(lcd)) {
+            EXPECT_EQ(ReadFile(written), ReadFile(lcd)) << program;
+        }
     }
 }
 
@@ -131,6 +140,12 @@ TEST_F(CliRun, WrongCallsAreRefused) {
         {file, "--max-steps", "viele"},
         {file, "--unbekannt"},
         {file, file},
+        {file, "--lab"},
+        {file, "--lab", "Labor"},
+        {file, "--inputs", "3"},
+        {file, "--lab", "Heizung", "--inputs", "3"},
+        {file, "--lab", "Schalter", "--inputs", "256"},
+        {file, "--lcd", (dir_ / "fehlt" / "lcd.txt").string()},
     };
     for (const auto& call : calls) {
         const test::ProcessResult result = Run(call);
@@ -138,6 +153,16 @@ TEST_F(CliRun, WrongCallsAreRefused) {
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(result.err.empty());
     }
+}
+
+TEST_F(CliRun, AnUnknownLabIsNamedWithTheKnownOnes) {
+    const std::string file = Program("kurz.tvp", "PROGRAMM\nENDE.\n");
+    const test::ProcessResult result = Run({file, "--lab", "Labor"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("Labor"), std::string::npos);
+    EXPECT_NE(result.err.find("Sinus, Schalter, Rückkopplung, RC-Glied, Heizung"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST_F(CliRun, WithoutVirtualClockTheRealClockRuns) {

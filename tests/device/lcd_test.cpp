@@ -91,6 +91,42 @@ TEST_F(LcdTest, WithoutInitialisationAFreshControllerStaysDark) {
     EXPECT_EQ(display->Screen()[1], Padded(""));
 }
 
+// A display plugged in after the greeting starts in 8-bit mode, dark; the presence probe
+// that finds it brings it into step, and only then.
+TEST_F(LcdTest, ADisplayFoundByTheProbeAfterBeingAbsentIsInitialised) {
+    bus.Remove(kLcd);
+    device::LcdGreeting();
+    EXPECT_FALSE(device::LcdProbe());
+    display = bus.Add<fake_i2c::Hd44780Display>(kLcd);
+    EXPECT_TRUE(device::LcdProbe());
+    EXPECT_TRUE(display->FourBitMode());
+    EXPECT_TRUE(display->TwoLines());
+    EXPECT_TRUE(display->DisplayOn());
+    EXPECT_TRUE(display->Backlight());
+    device::LcdWriteLine(0, 0, "Hallo");
+    EXPECT_EQ(display->Screen()[0], Padded("Hallo"));
+    EXPECT_EQ(bus.SelectedAddress(), kLcd);
+
+    display->ClearInstructions();
+    EXPECT_TRUE(device::LcdProbe());
+    EXPECT_TRUE(display->Instructions().empty()) << "a present display is left alone";
+}
+
+// Swapped between two probes: the first byte that the new display takes starts the
+// initialisation, and that byte goes again, so the text shows whole.
+TEST_F(LcdTest, ADisplaySwappedBetweenProbesShowsTheNextText) {
+    device::LcdGreeting();
+    bus.Remove(kLcd);
+    device::LcdWriteLine(0, 1, "weg");
+    display = bus.Add<fake_i2c::Hd44780Display>(kLcd);
+    device::LcdWriteLine(0, 1, "Hallo");
+    EXPECT_EQ(display->Screen()[0], Padded(""));
+    EXPECT_EQ(display->Screen()[1], Padded("Hallo"));
+    display->ClearInstructions();
+    device::LcdWriteLine(0, 2, "da");
+    EXPECT_EQ(display->Instructions(), (Bytes{0x94})) << "initialised once, not again";
+}
+
 TEST_F(LcdTest, UmlautsAndSignsBecomeDisplayCodes) {
     Initialise();
     device::LcdWriteLine(0, 1, "Grüße 25°");

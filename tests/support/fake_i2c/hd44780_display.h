@@ -1,12 +1,9 @@
 #pragma once
-// A 4x20 character display: an HD44780-compatible controller behind a PCF8574 expander wired
-// as RS = bit 0, RW = bit 1, E = bit 2, backlight = bit 3, D4..D7 = bits 4..7.
-//
-// The controller takes the data lines on the falling edge of E. It starts as after power-up:
-// 8-bit interface, one line, display off, entry mode increment. In 8-bit mode every strobe is
-// a whole instruction (D0..D3 read as 0), so a driver that skips the initialisation sends
-// garbage; in 4-bit mode two strobes make a byte, high nibble first.
+// The character display on the test bus: the controller model of the device layer behind its
+// PCF8574 expander, plus a record of the instructions it executed.
 #include "fake_i2c_bus.h"
+
+#include "device/hd44780.h"
 
 #include <array>
 #include <cstdint>
@@ -17,22 +14,20 @@ namespace fake_i2c {
 
 class Hd44780Display : public Chip {
 public:
-    static constexpr int kRows = 4;
-    static constexpr int kColumns = 20;
+    static constexpr int kRows = device::Hd44780::kRows;
+    static constexpr int kColumns = device::Hd44780::kColumns;
 
-    Hd44780Display() { ddram_.fill(' '); }
-
-    // What the glass shows: display codes, 20 per row; blanks while the display is off and on
-    // rows 1 and 3 in one-line mode (the controller does not drive them then).
-    std::array<std::string, kRows> Screen() const;
+    // What the glass shows, as display codes (see device::Hd44780::Screen).
+    std::array<std::string, kRows> Screen() const { return controller_.Screen(); }
     // The row as stored in display memory, shown or not.
-    std::string Row(int row) const;
+    std::string Row(int row) const { return controller_.Row(row); }
+    const device::Hd44780& Controller() const { return controller_; }
 
-    bool Backlight() const { return backlight_; }
-    bool FourBitMode() const { return !eightBit_; }
-    bool TwoLines() const { return twoLines_; }
-    bool DisplayOn() const { return displayOn_; }
-    std::uint8_t AddressCounter() const { return address_; }
+    bool Backlight() const { return controller_.Backlight(); }
+    bool FourBitMode() const { return controller_.FourBitMode(); }
+    bool TwoLines() const { return controller_.TwoLines(); }
+    bool DisplayOn() const { return controller_.DisplayOn(); }
+    std::uint8_t AddressCounter() const { return controller_.AddressCounter(); }
     // Every instruction the controller executed (RS = 0), in order.
     const std::vector<std::uint8_t>& Instructions() const { return instructions_; }
     void ClearInstructions() { instructions_.clear(); }
@@ -42,22 +37,7 @@ public:
     int Read(std::uint8_t* data, std::size_t count) override;
 
 private:
-    void Strobe(std::uint8_t lines);
-    void Execute(std::uint8_t instruction);
-    void WriteData(std::uint8_t code);
-    void Advance(int step);
-
-    std::array<std::uint8_t, 0x80> ddram_;
-    std::uint8_t latch_ = 0xFF;
-    bool backlight_ = true; // a PCF8574 starts with all lines high
-    bool eightBit_ = true;
-    bool twoLines_ = false;
-    bool displayOn_ = false;
-    bool increment_ = true;
-    bool cgram_ = false;
-    bool highNibblePending_ = false;
-    std::uint8_t highNibble_ = 0;
-    std::uint8_t address_ = 0;
+    device::Hd44780 controller_;
     std::vector<std::uint8_t> instructions_;
 };
 
