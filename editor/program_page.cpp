@@ -265,7 +265,7 @@ void ProgramPage::RestartInterpreterLine() {
 }
 
 void ProgramPage::ReportError(const std::string& error) {
-    ui::CurrentDialogs().Information(QStringLiteral("Trovela"), Utf8(error));
+    ui::CurrentDialogs().Warning(QStringLiteral("Trovela"), Utf8(error));
 }
 
 void ProgramPage::ReadSelection() {

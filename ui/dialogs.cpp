@@ -28,6 +28,9 @@ public:
     void Information(const QString& title, const QString& text) override {
         QMessageBox::information(QApplication::activeWindow(), title, text);
     }
+    void Warning(const QString& title, const QString& text) override {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    }
 
 private:
     // Each kind remembers the last path chosen in it; the two are not synchronised.

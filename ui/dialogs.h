@@ -24,6 +24,9 @@ public:
     virtual bool Confirm(const QString& title, const QString& text) = 0;
     // A message box with OK only.
     virtual void Information(const QString& title, const QString& text) = 0;
+    // The same with the warning icon: something the user asked for went wrong (a file that cannot
+    // be read or written).
+    virtual void Warning(const QString& title, const QString& text) = 0;
 };
 
 // The dialogs in use: Qt's unless a test installed others (nullptr restores Qt's).

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -279,6 +280,7 @@ TEST_F(ProgramPageTest, SaveOpenAndClearThroughTheDialogs) {
     EXPECT_EQ(titles.takeFirst()[0].toString(), "Trovela - " + base + ".tvp");
     EXPECT_EQ(replaced.count(), 2);
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
@@ -289,6 +291,7 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     page.MenuLadenClick();
     EXPECT_EQ(page.PageControl2->currentIndex(), 11); // ignored, but the run page shows
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.warnings.empty());
 
     page.PageControl2->setCurrentIndex(2);
     const QString missing = QString::fromStdString(dir.File("fehlt.tvp"));
@@ -299,10 +302,18 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     page.MenuSpeichernClick();
     page.MenuLadenClick(); // cancelled
     page.MenuSpeichernClick();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0], missing + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(dialogs.messages[1], unwritable + ": " + std::strerror(ENOENT));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.warnings.size(), 2u);
+    EXPECT_EQ(dialogs.warnings[0], missing + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(dialogs.warnings[1], unwritable + ": " + std::strerror(ENOENT));
     EXPECT_FALSE(page.LoadProgramFile(QString::fromStdString(foreign)));
+    EXPECT_EQ(dialogs.warnings.size(), 2u);
+    // Dropped or named on the command line: a pipe is refused at once, not waited on.
+    const std::string pipe = dir.File("rohr.tvp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(page.LoadProgramFile(QString::fromStdString(pipe)));
+    ASSERT_EQ(dialogs.warnings.size(), 3u);
+    EXPECT_EQ(dialogs.warnings[2], QString::fromStdString(pipe) + ": keine gewöhnliche Datei");
     EXPECT_EQ(page.ProgramText(), editor::StartupProgram());
     EXPECT_EQ(page.PageControl2->currentIndex(), 2);
     EXPECT_EQ(titles.count(), 0);
