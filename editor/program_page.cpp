@@ -97,6 +97,8 @@ QTabWidget* ProgramPage::BuildConditionPages(const std::vector<PageSpec>& specs,
 
 void ProgramPage::ConnectBuilder(const BuilderPage& built) {
     connect(built.ok, &QPushButton::clicked, this, &ProgramPage::Button1pClick);
+    // Return on the focused button builds the statement as Space does (the filter below).
+    built.ok->installEventFilter(this);
     for (QComboBox* picker : built.pickers) {
         if (!picker) continue;
         picker->installEventFilter(this);

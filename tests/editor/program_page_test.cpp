@@ -176,6 +176,39 @@ TEST_F(ProgramPageTest, DeleteKeyRemovesTheSelectedRunAndKeepsTheLastLine) {
     EXPECT_EQ(startStop.count(), 0);
 }
 
+// Delete is held while F5 goes down and up (stopping the program, which keeps the selection):
+// both keys still act, each on its own release.
+TEST_F(ProgramPageTest, KeysHeldTogetherActEachOnTheirRelease) {
+    const std::string path = dir.File("p.tvp");
+    WriteProgram(path, {"PROGRAMM", " A", " B", "ENDE."});
+    ASSERT_TRUE(page.LoadProgramFile(QString::fromStdString(path)));
+    QTest::keyClick(page.ListBox1p, Qt::Key_F5);
+    ASSERT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Stop");
+    Select({1}, 1);
+    QTest::keyPress(page.ListBox1p, Qt::Key_Delete);
+    QTest::keyPress(page.ListBox1p, Qt::Key_F5);
+    QTest::keyRelease(page.ListBox1p, Qt::Key_F5);
+    EXPECT_EQ(startStop.count(), 2);
+    EXPECT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Start");
+    QTest::keyRelease(page.ListBox1p, Qt::Key_Delete);
+    EXPECT_EQ(page.ProgramText(), (Lines{"PROGRAMM", " B", "ENDE."}));
+    QTest::keyRelease(page.ListBox1p, Qt::Key_Delete); // no press of its own: nothing
+    EXPECT_EQ(page.ProgramText().size(), 3u);
+}
+
+TEST_F(ProgramPageTest, ReturnAndSpaceOnAFocusedOkInsert) {
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.PageControl2->setCurrentIndex(4); // "Uhr Start"
+    QPushButton* ok = OkOf(page.PageControl2->currentWidget());
+    ok->setFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(ok, key);
+    EXPECT_EQ(page.ProgramText(), (Lines{"PROGRAMM", " Uhr Start", " Uhr Start", " Uhr Start",
+                                         " Schreibe Hallo Welt, Analog A = A-Eingang", "ENDE."}));
+}
+
 TEST_F(ProgramPageTest, F5AndTheStartStopItemsAskForButtonRunClick) {
     QTest::keyClick(page.ListBox1p, Qt::Key_F5);
     EXPECT_EQ(startStop.count(), 1);
