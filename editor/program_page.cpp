@@ -300,6 +300,9 @@ void ProgramPage::ShowLists() {
     for (int i = 0; i < wanted; ++i)
         ListBox1p->item(i)->setSelected(i < static_cast<int>(lists_.selected.size()) &&
                                         lists_.selected[static_cast<std::size_t>(i)]);
+    // The row number of the current line often stays the same across an edit, so the view
+    // would not follow by itself.
+    if (QListWidgetItem* item = ListBox1p->item(lists_.current)) ListBox1p->scrollToItem(item);
 }
 
 } // namespace editor

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -351,6 +352,48 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     EXPECT_EQ(page.PageControl2->currentIndex(), 2);
     EXPECT_EQ(titles.count(), 0);
     EXPECT_EQ(replaced.count(), 0);
+}
+
+// A program longer than the list is high, the list scrolled away from the current line, then
+// an edit: the current line must be in view afterwards.
+TEST_F(ProgramPageTest, TheCurrentLineStaysInViewAfterEveryEdit) {
+    Lines program(60, " Zahl + 1");
+    program.front() = "PROGRAMM";
+    program.back() = "ENDE.";
+    const std::string path = dir.File("lang.tvp");
+    WriteProgram(path, program);
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListWidget* list = page.ListBox1p;
+    auto inView = [list] {
+        const QListWidgetItem* item = list->currentItem();
+        return item && list->viewport()->rect().contains(list->visualItemRect(item));
+    };
+    const struct {
+        const char* name;
+        int scrollTo; // the line shown before the edit, far from the current one
+        std::function<void()> edit;
+        int current; // afterwards
+    } cases[] = {
+        {"insertion", 0,
+         [&] {
+             page.PageControl2->setCurrentIndex(4);
+             page.Button1pClick();
+         },
+         51},
+        {"deletion", 0, [&] { QTest::keyClick(list, Qt::Key_Delete); }, 50},
+        {"load", 59, [&] { page.LoadProgramFile(QString::fromStdString(path)); }, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(page.LoadProgramFile(QString::fromStdString(path)));
+        Select({50}, 50);
+        list->scrollToItem(list->item(c.scrollTo));
+        ASSERT_FALSE(inView()) << c.name;
+        c.edit();
+        EXPECT_EQ(list->currentRow(), c.current) << c.name;
+        EXPECT_TRUE(inView()) << c.name;
+    }
 }
 
 TEST_F(ProgramPageTest, MenusCarryTheirItems) {
