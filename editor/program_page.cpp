@@ -1,5 +1,6 @@
 #include "program_page.h"
 
+#include "editor/examples_folder.h"
 #include "editor/line_to_pickers.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
@@ -20,13 +21,14 @@ QString Utf8(std::string_view text) {
 
 ui::FileRequest SaveDialog1() {
     return {QStringLiteral("Speichern unter"), QStringLiteral("Programme (*.tvp)"),
-            QStringLiteral("tvp"), QStringLiteral("ohnename")};
+            QStringLiteral("tvp"), QStringLiteral("ohnename"), QString()};
 }
 
+// Pupils find the example programs first, until they open a file of their own.
 ui::FileRequest OpenDialog1() {
     return {QStringLiteral("Programm laden"),
             QStringLiteral("Programme (*.tvp);;Arduino-Dateien (*.hex)"), QStringLiteral("tvp"),
-            QString()};
+            QString(), QString::fromStdString(ExamplesFolder())};
 }
 
 } // namespace

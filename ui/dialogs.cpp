@@ -44,6 +44,8 @@ private:
         dialog.setDefaultSuffix(request.defaultSuffix);
         // Saving over an existing program is the normal case; the save replaces it atomically.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (last.isEmpty() && !request.startFolder.isEmpty())
+            dialog.setDirectory(request.startFolder);
         const QString proposed = last.isEmpty() ? request.initialPath : last;
         if (!proposed.isEmpty()) dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

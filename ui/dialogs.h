@@ -11,6 +11,7 @@ struct FileRequest {
     QString filter;        // "Programme (*.tvp);;Arduino-Dateien (*.hex)"
     QString defaultSuffix; // added when the user types a name without one, e.g. "tvp"
     QString initialPath;   // file name or path proposed first; may be empty
+    QString startFolder;   // shown first while nothing was chosen in this dialog; may be empty
 };
 
 class Dialogs {
