@@ -137,9 +137,9 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     EXPECT_EQ(TempDir::Read(path), "alt\n");
     const Names left = Entries();
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_TRUE(
-        left[0].starts_with(TemporaryOf(child, 0).substr(0, TemporaryOf(child, 0).size() - 1)))
-        << left[0];
+    const std::string ofTheChild =
+        std::string(device::kSaveTemporaryPrefix) + std::to_string(child) + "-";
+    EXPECT_TRUE(left[0].starts_with(ofTheChild)) << left[0];
 
     EXPECT_EQ(device::SaveFileSafely(dir.File("TY.txt"), "neu\n"), 0);
     EXPECT_EQ(Entries(), (Names{"TY.txt", "XY.txt"}));
