@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -83,7 +82,8 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // Right Shift is told from the left one only by the native key code of the key events.
+    // Right Shift is told from the left one only by the native key code of the key events; files
+    // dropped onto any control pass here too.
     qApp->installEventFilter(this);
 }
 
@@ -169,17 +169,21 @@ bool TForm1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
+// Files dropped anywhere on the window are taken here, before a picker or another text field
+// under the mouse would paste their names in as "file:///..." text.
+bool TForm1::CatchFileDrop(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
     QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
+    for (const QUrl& url : drop->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
-    if (paths.isEmpty()) return;
-    event->acceptProposedAction();
-    FormDropFiles(paths);
+    if (paths.isEmpty()) return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) FormDropFiles(paths);
+    return true;
 }
 
 // Only the first file counts; the others are ignored.
@@ -302,6 +306,7 @@ void TForm1::MenuItemXClick() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (CatchFileDrop(watched, event)) return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Shift && key->nativeVirtualKey() == kRightShiftKeySym &&

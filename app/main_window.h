@@ -71,8 +71,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -88,6 +86,7 @@ private:
     void ConnectProgramPage();
     void ClickRecorderButton(lang::Recorder recorder);
     void FormDropFiles(const QStringList& paths);
+    bool CatchFileDrop(QObject* watched, QEvent* event);
     int DefaultWidth() const;
 
     QString programFile_;

@@ -18,6 +18,23 @@ std::string SecondWord(std::string_view t) {
     return std::string(rest.substr(0, rest.find(' ')));
 }
 
+std::string Rest(std::string_view t) {
+    const auto blank = t.find(' ');
+    return blank == std::string_view::npos ? "" : std::string(t.substr(blank + 1));
+}
+
+std::string TextFor(LoadedText rule, std::string_view t) {
+    switch (rule) {
+    case LoadedText::SecondWord:
+        return SecondWord(t);
+    case LoadedText::Rest:
+        return Rest(t);
+    case LoadedText::LastWord:
+        break;
+    }
+    return LastWord(t);
+}
+
 // A fixed picker selects the first item equal to the word when ASCII case is ignored.
 PickerWord Receive(const PickerSpec& picker, std::string word) {
     if (picker.kind == PickerKind::Free) return {&picker, std::move(word), -1};
@@ -47,7 +64,8 @@ PickerLoad LineToPickers(const std::vector<std::string>& display, int current) {
     const PageSpec& page = pages[static_cast<std::size_t>(load.page)];
     const PickerSpec* first = PickerWithTag(page, 1);
     const PickerSpec* second = PickerWithTag(page, 2);
-    if (page.pickers.size() == 1 && first) load.words.push_back(Receive(*first, LastWord(t)));
+    if (page.pickers.size() == 1 && first)
+        load.words.push_back(Receive(*first, TextFor(page.loadedText, t)));
     if (page.pickers.size() == 2 && first && second) {
         load.words.push_back(Receive(*first, SecondWord(t)));
         load.words.push_back(Receive(*second, LastWord(t)));

@@ -21,7 +21,8 @@ struct PickerLoad {
 
 // LineToPickers on the display line `current` (0 when there is no current line): the first page
 // whose caption in capitals begins the line (indentation dropped, ASCII letters in capitals).
-// One picker gets the last word; two get the second and the last word.
+// One picker gets the last word (the seconds of "Warte", all text after "Schreibe"); two get the
+// second and the last word.
 PickerLoad LineToPickers(const std::vector<std::string>& display, int current);
 
 } // namespace editor

@@ -66,6 +66,7 @@ std::vector<PageSpec> MakeStatementPages() {
                      true});
     pages.back().help = {"Programmverzögerung. Beispiele:", "Warte 5 Sekunden",
                          "Warte 2,5 Sekunden"};
+    pages.back().loadedText = LoadedText::SecondWord;
     pages.push_back(Plain("Uhr Start", {"Startet die Zeitaufnahme (Interner Zeitgeber).",
                                         "Abfrage mit Wenn Zeit ...", "Ausgabe mit Schreibe Zeit"}));
     pages.push_back(Plain("Uhr Stop", {"Stoppt Zeitaufnahme", "Abfrage mit Wenn Zeit ...",
@@ -79,6 +80,7 @@ std::vector<PageSpec> MakeStatementPages() {
                "Zahl")}});
     pages.back().help = {"Schreibt in das Ausgabefenster, z. B.:", "Schreibe Zeit",
                          "Schreibe A-Eingang", "Schreibe Es geht mir sehr gut!"};
+    pages.back().loadedText = LoadedText::Rest;
     pages.push_back({"Wiederhole ... Bis", {}, {}});
     pages.push_back({"Wenn ... Dann", {}, {}});
     pages.push_back({"RUN", {}, {}});

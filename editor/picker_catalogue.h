@@ -26,6 +26,13 @@ struct Piece {
     std::string_view text;
 };
 
+// What the single picker of a page receives when a line is double-clicked.
+enum class LoadedText {
+    LastWord,   // the text after the last blank
+    SecondWord, // "Warte 2.5 Sekunden": the seconds
+    Rest,       // "Schreibe Es geht mir gut!": everything after the keyword
+};
+
 struct PageSpec {
     std::string_view caption;
     std::vector<Piece> pieces{}; // empty: the page builds nothing
@@ -34,6 +41,7 @@ struct PageSpec {
     bool commaToDot = false;  // "Warte" reads "2,5" as "2.5"
     std::string_view label{}; // the keyword label when it differs from the line's first piece
     std::vector<std::string_view> help{};
+    LoadedText loadedText = LoadedText::LastWord;
 };
 
 // Pages of PageControl2, in order.

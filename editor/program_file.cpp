@@ -1,10 +1,10 @@
 #include "program_file.h"
 
+#include "device/safe_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +27,14 @@ std::string SystemError(const std::string& path, int err) {
     return path + ": " + std::strerror(err);
 }
 
+// Not an errno: the file is a pipe, a device or a socket.
+constexpr int kNotRegular = -1;
+
+int KindError(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+}
+
 bool BeginsWithHeader(std::string_view bytes) {
     return bytes.starts_with("[Do");
 }
@@ -43,59 +51,6 @@ bool ReadAll(int fd, std::string& out) {
         if (out.size() < kHeaderProbe) continue;
         if (!BeginsWithHeader(out)) return true; // no program: the rest is not needed
     }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string ResolvedTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::array<char, PATH_MAX> resolved{};
-    if (::realpath(path.c_str(), resolved.data()) == nullptr) return path;
-    return resolved.data();
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The mode a new file gets from open(): 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes, flushes and closes the temporary file; 0 or the errno of the call that failed.
-int FillTemporary(int fd, std::string_view bytes, mode_t mode) {
-    int err = 0;
-    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
-}
-
-void SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -139,52 +94,27 @@ std::string ProgramFileText(const std::vector<std::string>& program) {
 bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
                      std::string& error) {
     error.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemError(path, errno);
-        return false;
-    }
+    // A pipe or a device is refused before it is opened, so that opening neither waits for a
+    // writer nor touches a port; the second look after opening catches a file swapped in between.
+    struct stat st {};
+    int err = ::stat(path.c_str(), &st) == 0 ? KindError(st) : errno;
+    const int fd = err == 0 ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (err == 0 && fd < 0) err = errno;
+    if (err == 0) err = ::fstat(fd, &st) == 0 ? KindError(st) : errno;
     std::string bytes;
-    const bool read = ReadAll(fd, bytes);
-    const int readError = errno;
-    ::close(fd);
-    if (!read) {
-        error = SystemError(path, readError);
-        return false;
-    }
-    return ParseProgramFile(bytes, program);
+    if (err == 0 && !ReadAll(fd, bytes)) err = errno;
+    if (fd >= 0) ::close(fd);
+    if (err == 0) return ParseProgramFile(bytes, program);
+    error =
+        err == kNotRegular ? path + ": " + std::string(kNotARegularFile) : SystemError(path, err);
+    return false;
 }
 
 bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
                      std::string& error) {
-    error.clear();
-    const std::string target = ResolvedTarget(path);
-    mode_t mode = NewFileMode();
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // rename() would replace a write-protected file; a save must not.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-            error = SystemError(path, errno);
-            return false;
-        }
-        mode = st.st_mode & 07777;
-    }
-    const std::string dir = DirectoryOf(target);
-    std::string temp = dir + "/." + BaseNameOf(target) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = SystemError(path, errno);
-        return false;
-    }
-    int err = FillTemporary(fd, ProgramFileText(program), mode);
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        error = SystemError(path, err);
-        return false;
-    }
-    SyncDirectory(dir);
-    return true;
+    const int err = device::SaveFileSafely(path, ProgramFileText(program));
+    error = err == 0 ? std::string() : SystemError(path, err);
+    return err == 0;
 }
 
 std::string WithDefaultExtension(std::string_view path, std::string_view extension) {

@@ -23,16 +23,17 @@ std::string ProgramFileText(const std::vector<std::string>& program);
 // - true: `program` holds the file's program (line 0 is "PROGRAMM"); `error` is empty.
 // - false with an empty `error`: the file is no program file (no "[Do" header, no "PROGRAMM"
 //   line, a byte-order mark); callers ignore it without a message.
-// - false with `error` set: the file could not be read; `error` holds the path and the system's
-//   error text, for the user.
+// - false with `error` set: the file could not be read, or it is no regular file (a pipe, a
+//   device); `error` holds the path and the system's error text or kNotARegularFile, for the
+//   user. Opening never waits, whatever the path names.
 // `program` is changed only on true.
+inline constexpr std::string_view kNotARegularFile = "keine gewöhnliche Datei";
 bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
                      std::string& error);
 
-// Writes `program` to `path` atomically: a temporary file in the same directory is written,
-// flushed and renamed over the target, so a failed save leaves an existing file as it was.
-// A target the user may not write is refused like a plain overwrite would be. On false `error`
-// holds the path and the system's error text.
+// Writes `program` to `path` as device::SaveFileSafely does: a failed save leaves an existing
+// file as it was, and a target the user may not write is refused. On false `error` holds the
+// path and the system's error text.
 bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
                      std::string& error);
 

@@ -12,15 +12,19 @@ ProgramListWidget::ProgramListWidget(QWidget* parent) : QListWidget(parent) {
 }
 
 void ProgramListWidget::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) pressed_ = event->key();
+    if (!event->isAutoRepeat()) pressed_.insert(event->key());
     QListWidget::keyPressEvent(event);
 }
 
 void ProgramListWidget::keyReleaseEvent(QKeyEvent* event) {
     QListWidget::keyReleaseEvent(event);
-    if (event->isAutoRepeat() || event->key() != pressed_) return;
-    pressed_ = 0;
+    if (event->isAutoRepeat() || !pressed_.remove(event->key())) return;
     emit KeyUp(event->key());
+}
+
+void ProgramListWidget::focusOutEvent(QFocusEvent* event) {
+    pressed_.clear();
+    QListWidget::focusOutEvent(event);
 }
 
 } // namespace editor

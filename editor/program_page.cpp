@@ -1,5 +1,6 @@
 #include "program_page.h"
 
+#include "editor/examples_folder.h"
 #include "editor/line_to_pickers.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
@@ -20,13 +21,14 @@ QString Utf8(std::string_view text) {
 
 ui::FileRequest SaveDialog1() {
     return {QStringLiteral("Speichern unter"), QStringLiteral("Programme (*.tvp)"),
-            QStringLiteral("tvp"), QStringLiteral("ohnename")};
+            QStringLiteral("tvp"), QStringLiteral("ohnename"), QString()};
 }
 
+// Pupils find the example programs first, until they open a file of their own.
 ui::FileRequest OpenDialog1() {
     return {QStringLiteral("Programm laden"),
             QStringLiteral("Programme (*.tvp);;Arduino-Dateien (*.hex)"), QStringLiteral("tvp"),
-            QString()};
+            QString(), QString::fromStdString(ExamplesFolder())};
 }
 
 } // namespace
@@ -97,6 +99,8 @@ QTabWidget* ProgramPage::BuildConditionPages(const std::vector<PageSpec>& specs,
 
 void ProgramPage::ConnectBuilder(const BuilderPage& built) {
     connect(built.ok, &QPushButton::clicked, this, &ProgramPage::Button1pClick);
+    // Return on the focused button builds the statement as Space does (the filter below).
+    built.ok->installEventFilter(this);
     for (QComboBox* picker : built.pickers) {
         if (!picker) continue;
         picker->installEventFilter(this);
@@ -265,7 +269,7 @@ void ProgramPage::RestartInterpreterLine() {
 }
 
 void ProgramPage::ReportError(const std::string& error) {
-    ui::CurrentDialogs().Information(QStringLiteral("Trovela"), Utf8(error));
+    ui::CurrentDialogs().Warning(QStringLiteral("Trovela"), Utf8(error));
 }
 
 void ProgramPage::ReadSelection() {
@@ -298,6 +302,9 @@ void ProgramPage::ShowLists() {
     for (int i = 0; i < wanted; ++i)
         ListBox1p->item(i)->setSelected(i < static_cast<int>(lists_.selected.size()) &&
                                         lists_.selected[static_cast<std::size_t>(i)]);
+    // The row number of the current line often stays the same across an edit, so the view
+    // would not follow by itself.
+    if (QListWidgetItem* item = ListBox1p->item(lists_.current)) ListBox1p->scrollToItem(item);
 }
 
 } // namespace editor

@@ -47,8 +47,12 @@ void RunPageHost::SetStatusText(const std::string& text) {
 }
 
 // Edits between steps may have shortened the list; a line that is gone has nothing to mark.
+// The marked line is brought into view, so a pupil can follow a long program.
 void RunPageHost::SelectDisplayLine(int index) {
-    if (QListWidgetItem* item = list_.item(index)) item->setSelected(true);
+    QListWidgetItem* item = list_.item(index);
+    if (!item) return;
+    item->setSelected(true);
+    list_.scrollToItem(item);
 }
 
 void RunPageHost::DeselectDisplayLine(int index) {

@@ -6,6 +6,19 @@
 
 namespace editor {
 
+namespace {
+
+// Text pasted from a worksheet may carry line breaks and TABs. In a program line they would split
+// it or change its depth once the file is read back, so every control character becomes a blank.
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return out;
+}
+
+} // namespace
+
 bool IsValidValue(std::string_view text) {
     const std::string u = lang::UpperAscii(text);
     if (u == "ZUFALLSWERT" || u == "ZAHL") return true;
@@ -17,7 +30,9 @@ bool IsValidValue(std::string_view text) {
     return lang::IsBitPattern(u);
 }
 
-std::string BuildLine(const PageSpec& page, std::string_view p1, std::string_view p2) {
+std::string BuildLine(const PageSpec& page, std::string_view rawP1, std::string_view rawP2) {
+    const std::string p1 = Printable(rawP1);
+    const std::string p2 = Printable(rawP2);
     if (page.validatedTag == 1 && !IsValidValue(p1)) return {};
     if (page.validatedTag == 2 && !IsValidValue(p2)) return {};
     std::string line;

@@ -12,6 +12,7 @@ bool IsValidValue(std::string_view text);
 
 // Joins the page's fixed pieces and the picker texts p1 (tag 1) and p2 (tag 2) as displayed.
 // The empty text when the page builds nothing or its checked picker holds no valid value.
+// Control characters in picker texts (below 0x20, and DEL) become blanks.
 std::string BuildLine(const PageSpec& page, std::string_view p1, std::string_view p2);
 
 } // namespace editor

@@ -11,8 +11,8 @@ namespace recorders {
 
 inline constexpr const char* kFileErrorStatus = " Datei-Fehler!";
 
-// Writes content to a new file beside path, flushes it to the disk and renames it over path.
-// False on any failure; the file at path is then as it was, and no temporary file remains.
+// Writes content to path as device::SaveFileSafely does. False on any failure, a
+// write-protected file included; the file at path is then as it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view content);
 
 enum class SaveOutcome { NoDirectory, Saved, Failed };

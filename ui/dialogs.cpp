@@ -28,6 +28,9 @@ public:
     void Information(const QString& title, const QString& text) override {
         QMessageBox::information(QApplication::activeWindow(), title, text);
     }
+    void Warning(const QString& title, const QString& text) override {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    }
 
 private:
     // Each kind remembers the last path chosen in it; the two are not synchronised.
@@ -41,6 +44,8 @@ private:
         dialog.setDefaultSuffix(request.defaultSuffix);
         // Saving over an existing program is the normal case; the save replaces it atomically.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (last.isEmpty() && !request.startFolder.isEmpty())
+            dialog.setDirectory(request.startFolder);
         const QString proposed = last.isEmpty() ? request.initialPath : last;
         if (!proposed.isEmpty()) dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

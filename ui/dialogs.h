@@ -11,6 +11,7 @@ struct FileRequest {
     QString filter;        // "Programme (*.tvp);;Arduino-Dateien (*.hex)"
     QString defaultSuffix; // added when the user types a name without one, e.g. "tvp"
     QString initialPath;   // file name or path proposed first; may be empty
+    QString startFolder;   // shown first while nothing was chosen in this dialog; may be empty
 };
 
 class Dialogs {
@@ -24,6 +25,9 @@ public:
     virtual bool Confirm(const QString& title, const QString& text) = 0;
     // A message box with OK only.
     virtual void Information(const QString& title, const QString& text) = 0;
+    // The same with the warning icon: something the user asked for went wrong (a file that cannot
+    // be read or written).
+    virtual void Warning(const QString& title, const QString& text) = 0;
 };
 
 // The dialogs in use: Qt's unless a test installed others (nullptr restores Qt's).

@@ -38,8 +38,10 @@ public:
         return confirmAnswer;
     }
     void Information(const QString&, const QString& text) override { shown.push_back(text); }
+    void Warning(const QString&, const QString& text) override { warned.push_back(text); }
 
     std::vector<QString> shown;
+    std::vector<QString> warned;
     std::vector<QString> confirmed;
     bool confirmAnswer = false;
 };

@@ -35,13 +35,18 @@ TEST(LineToPickers, LoadsTheWordsOfALineIntoItsPage) {
         {" Ausgänge = ", 1, {{"CC0101", "", -1}}},
         {" Zahl + 5", 2, {{"CC0301", "+", 1}, {"ComboBox2p", "5", -1}}},
         {" Zahl = A-Eingang", 2, {{"CC0301", "=", 0}, {"ComboBox2p", "A-EINGANG", -1}}},
-        {" Warte 2.5 Sekunden", 3, {{"ComboBox1p", "SEKUNDEN", -1}}}, // the last word, as ruled
+        {" Warte 2.5 Sekunden", 3, {{"ComboBox1p", "2.5", -1}}},
+        {"     Warte 10 Sekunden", 3, {{"ComboBox1p", "10", -1}}},
+        {" Warte", 3, {{"ComboBox1p", "", -1}}},
         {" Uhr Start", 4, {}},
         {" Uhr Stop", 5, {}},
         {"         Neues Blatt", 6, {}},
         {" SignalTon", 7, {}},
         {" Schreibe Zahl", 8, {{"ComboBox3", "ZAHL", -1}}},
-        {" Schreibe Hallo Welt, Analog A = A-Eingang", 8, {{"ComboBox3", "A-EINGANG", -1}}},
+        {" Schreibe Es geht mir gut!", 8, {{"ComboBox3", "ES GEHT MIR GUT!", -1}}},
+        {" Schreibe Hallo Welt, Analog A = A-Eingang",
+         8,
+         {{"ComboBox3", "HALLO WELT, ANALOG A = A-EINGANG", -1}}},
         {" Schreibe", 8, {{"ComboBox3", "", -1}}},
         {" Runde", 11, {}}, // "RUN" begins it: the run page shows, nothing is loaded
     };

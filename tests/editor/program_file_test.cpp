@@ -1,10 +1,10 @@
 #include "editor/program_file.h"
 #include "temp_dir.h"
+#include "without_root.h"
 
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,17 +115,27 @@ TEST_F(ProgramFileOnDisk, SaveThroughALinkWritesTheLinkedFile) {
     EXPECT_EQ(TempDir::Read(real), editor::ProgramFileText(kNested));
 }
 
-TEST_F(ProgramFileOnDisk, LoadReportsUnreadableFilesAndKeepsTheProgram) {
+// A pipe would block the window in open() until someone writes to it, and a device would be
+// read without end: neither is opened for reading.
+TEST_F(ProgramFileOnDisk, LoadReportsUnreadableAndIrregularFilesAndKeepsTheProgram) {
+    const std::string fifo = dir.File("rohr.tvp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string notRegular = ": " + std::string(editor::kNotARegularFile);
     struct Case {
         std::string path;
-        int err;
+        std::string message;
     };
-    const Case cases[] = {{dir.File("fehlt.tvp"), ENOENT}, {dir.Path().string(), EISDIR}};
+    const Case cases[] = {
+        {dir.File("fehlt.tvp"), std::string(": ") + std::strerror(ENOENT)},
+        {dir.Path().string(), std::string(": ") + std::strerror(EISDIR)},
+        {fifo, notRegular},
+        {"/dev/zero", notRegular},
+    };
     for (const auto& c : cases) {
         Lines program = kNested;
         std::string error;
         EXPECT_FALSE(editor::LoadProgramFile(c.path, program, error));
-        EXPECT_EQ(error, c.path + ": " + std::strerror(c.err));
+        EXPECT_EQ(error, c.path + c.message);
         EXPECT_EQ(program, kNested);
     }
 }
@@ -140,50 +150,40 @@ TEST_F(ProgramFileOnDisk, ForeignFilesAreIgnoredWithoutAnError) {
     EXPECT_EQ(program, kNested);
 }
 
-// Write protection means nothing to root, so root builds the situation and the save then runs
-// with the rights of "nobody".
 class ProgramFileWithoutRights : public ProgramFileOnDisk {
 protected:
-    void TearDown() override {
-        if (switched_) {
-            ASSERT_EQ(::seteuid(0), 0);
-        }
-    }
-    // Creates the old program file, takes the given rights away and drops root.
+    // Creates the old program file and takes the given rights away.
     std::string OldFile(mode_t fileMode, mode_t dirMode) {
         const std::string path = dir.File("alt.tvp");
         TempDir::Write(path, "alter Inhalt\n");
         EXPECT_EQ(::chmod(path.c_str(), fileMode), 0);
         EXPECT_EQ(::chmod(dir.Path().c_str(), dirMode), 0);
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            EXPECT_NE(nobody, nullptr);
-            switched_ = nobody != nullptr && ::seteuid(nobody->pw_uid) == 0;
-            EXPECT_TRUE(switched_);
-        }
         return path;
     }
-    void ExpectRefusedAndKept(const std::string& path) {
-        std::string error;
-        EXPECT_FALSE(editor::SaveProgramFile(path, kNested, error));
-        EXPECT_EQ(error, path + ": " + std::strerror(EACCES));
-        EXPECT_EQ(TempDir::Read(path), "alter Inhalt\n");
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()));
     }
-
-private:
-    bool switched_ = false;
 };
 
-TEST_F(ProgramFileWithoutRights, SaveIntoAReadOnlyDirectoryKeepsTheOldFileAndReports) {
+TEST_F(ProgramFileWithoutRights, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
     const std::string path = OldFile(0666, 0555);
-    ExpectRefusedAndKept(path);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    const WithoutRoot user;
+    std::string error;
+    EXPECT_TRUE(editor::SaveProgramFile(path, kNested, error)) << error;
+    EXPECT_EQ(TempDir::Read(path), editor::ProgramFileText(kNested));
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(ProgramFileWithoutRights, SaveOverAReadOnlyFileKeepsItAndReports) {
-    ExpectRefusedAndKept(OldFile(0444, 0777));
+    const std::string path = OldFile(0444, 0777);
+    const WithoutRoot user;
+    std::string error;
+    EXPECT_FALSE(editor::SaveProgramFile(path, kNested, error));
+    EXPECT_EQ(error, path + ": " + std::strerror(EACCES));
+    EXPECT_EQ(TempDir::Read(path), "alter Inhalt\n");
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST(ProgramFile, NamesWithoutExtensionGetTvp) {

@@ -1,3 +1,4 @@
+#include "editor/examples_folder.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
@@ -11,7 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +178,39 @@ TEST_F(ProgramPageTest, DeleteKeyRemovesTheSelectedRunAndKeepsTheLastLine) {
     EXPECT_EQ(startStop.count(), 0);
 }
 
+// Delete is held while F5 goes down and up (stopping the program, which keeps the selection):
+// both keys still act, each on its own release.
+TEST_F(ProgramPageTest, KeysHeldTogetherActEachOnTheirRelease) {
+    const std::string path = dir.File("p.tvp");
+    WriteProgram(path, {"PROGRAMM", " A", " B", "ENDE."});
+    ASSERT_TRUE(page.LoadProgramFile(QString::fromStdString(path)));
+    QTest::keyClick(page.ListBox1p, Qt::Key_F5);
+    ASSERT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Stop");
+    Select({1}, 1);
+    QTest::keyPress(page.ListBox1p, Qt::Key_Delete);
+    QTest::keyPress(page.ListBox1p, Qt::Key_F5);
+    QTest::keyRelease(page.ListBox1p, Qt::Key_F5);
+    EXPECT_EQ(startStop.count(), 2);
+    EXPECT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Start");
+    QTest::keyRelease(page.ListBox1p, Qt::Key_Delete);
+    EXPECT_EQ(page.ProgramText(), (Lines{"PROGRAMM", " B", "ENDE."}));
+    QTest::keyRelease(page.ListBox1p, Qt::Key_Delete); // no press of its own: nothing
+    EXPECT_EQ(page.ProgramText().size(), 3u);
+}
+
+TEST_F(ProgramPageTest, ReturnAndSpaceOnAFocusedOkInsert) {
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.PageControl2->setCurrentIndex(4); // "Uhr Start"
+    QPushButton* ok = OkOf(page.PageControl2->currentWidget());
+    ok->setFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(ok, key);
+    EXPECT_EQ(page.ProgramText(), (Lines{"PROGRAMM", " Uhr Start", " Uhr Start", " Uhr Start",
+                                         " Schreibe Hallo Welt, Analog A = A-Eingang", "ENDE."}));
+}
+
 TEST_F(ProgramPageTest, F5AndTheStartStopItemsAskForButtonRunClick) {
     QTest::keyClick(page.ListBox1p, Qt::Key_F5);
     EXPECT_EQ(startStop.count(), 1);
@@ -272,6 +308,8 @@ TEST_F(ProgramPageTest, SaveOpenAndClearThroughTheDialogs) {
     EXPECT_EQ(dialogs.requests[1].title, "Programm laden");
     EXPECT_EQ(dialogs.requests[1].filter, "Programme (*.tvp);;Arduino-Dateien (*.hex)");
     EXPECT_EQ(dialogs.requests[1].initialPath, "");
+    EXPECT_EQ(dialogs.requests[1].startFolder, QString::fromStdString(editor::ExamplesFolder()));
+    EXPECT_EQ(dialogs.requests[0].startFolder, ""); // saving starts where the user saved last
     EXPECT_EQ(page.ProgramText(), editor::StartupProgram());
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(page.ListBox1p->currentRow(), 0);
@@ -279,6 +317,7 @@ TEST_F(ProgramPageTest, SaveOpenAndClearThroughTheDialogs) {
     EXPECT_EQ(titles.takeFirst()[0].toString(), "Trovela - " + base + ".tvp");
     EXPECT_EQ(replaced.count(), 2);
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
@@ -289,6 +328,7 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     page.MenuLadenClick();
     EXPECT_EQ(page.PageControl2->currentIndex(), 11); // ignored, but the run page shows
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.warnings.empty());
 
     page.PageControl2->setCurrentIndex(2);
     const QString missing = QString::fromStdString(dir.File("fehlt.tvp"));
@@ -299,14 +339,64 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     page.MenuSpeichernClick();
     page.MenuLadenClick(); // cancelled
     page.MenuSpeichernClick();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0], missing + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(dialogs.messages[1], unwritable + ": " + std::strerror(ENOENT));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.warnings.size(), 2u);
+    EXPECT_EQ(dialogs.warnings[0], missing + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(dialogs.warnings[1], unwritable + ": " + std::strerror(ENOENT));
     EXPECT_FALSE(page.LoadProgramFile(QString::fromStdString(foreign)));
+    EXPECT_EQ(dialogs.warnings.size(), 2u);
+    // Dropped or named on the command line: a pipe is refused at once, not waited on.
+    const std::string pipe = dir.File("rohr.tvp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(page.LoadProgramFile(QString::fromStdString(pipe)));
+    ASSERT_EQ(dialogs.warnings.size(), 3u);
+    EXPECT_EQ(dialogs.warnings[2], QString::fromStdString(pipe) + ": keine gewöhnliche Datei");
     EXPECT_EQ(page.ProgramText(), editor::StartupProgram());
     EXPECT_EQ(page.PageControl2->currentIndex(), 2);
     EXPECT_EQ(titles.count(), 0);
     EXPECT_EQ(replaced.count(), 0);
+}
+
+// A program longer than the list is high, the list scrolled away from the current line, then
+// an edit: the current line must be in view afterwards.
+TEST_F(ProgramPageTest, TheCurrentLineStaysInViewAfterEveryEdit) {
+    Lines program(60, " Zahl + 1");
+    program.front() = "PROGRAMM";
+    program.back() = "ENDE.";
+    const std::string path = dir.File("lang.tvp");
+    WriteProgram(path, program);
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListWidget* list = page.ListBox1p;
+    auto inView = [list] {
+        const QListWidgetItem* item = list->currentItem();
+        return item && list->viewport()->rect().contains(list->visualItemRect(item));
+    };
+    const struct {
+        const char* name;
+        int scrollTo; // the line shown before the edit, far from the current one
+        std::function<void()> edit;
+        int current; // afterwards
+    } cases[] = {
+        {"insertion", 0,
+         [&] {
+             page.PageControl2->setCurrentIndex(4);
+             page.Button1pClick();
+         },
+         51},
+        {"deletion", 0, [&] { QTest::keyClick(list, Qt::Key_Delete); }, 50},
+        {"load", 59, [&] { page.LoadProgramFile(QString::fromStdString(path)); }, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(page.LoadProgramFile(QString::fromStdString(path)));
+        Select({50}, 50);
+        list->scrollToItem(list->item(c.scrollTo));
+        ASSERT_FALSE(inView()) << c.name;
+        c.edit();
+        EXPECT_EQ(list->currentRow(), c.current) << c.name;
+        EXPECT_TRUE(inView()) << c.name;
+    }
 }
 
 TEST_F(ProgramPageTest, MenusCarryTheirItems) {

@@ -197,6 +197,24 @@ TEST_F(RunPageTest, MarkingSwitchedOffDuringARunLeavesTheLastMarkedLineSelected)
     EXPECT_TRUE(page.ListBox1p->item(4)->isSelected());
 }
 
+TEST_F(RunPageTest, TheMarkedLineIsKeptInView) {
+    Load(Lines(60, " Zahl + 1"));
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListWidget* list = page.ListBox1p;
+    auto inView = [list](int row) {
+        return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+    };
+    PressF5();
+    Tick(41);
+    EXPECT_TRUE(list->item(40)->isSelected());
+    EXPECT_TRUE(inView(40));
+    list->scrollToTop();
+    Tick();
+    EXPECT_TRUE(inView(41));
+}
+
 TEST_F(RunPageTest, StartingSelectsLineZeroEvenWithMarkingOff) {
     Load({" Zahl + 1", " Zahl + 2"});
     page.TabSheetRUN->CheckBox2p->setChecked(false);

@@ -22,10 +22,12 @@ public:
     std::optional<QString> Directory(const QString&, const QString&) override { return Next(); }
     bool Confirm(const QString&, const QString&) override { return true; }
     void Information(const QString&, const QString& text) override { messages.push_back(text); }
+    void Warning(const QString&, const QString& text) override { warnings.push_back(text); }
 
     std::deque<QString> answers; // a null QString: the user cancels
     std::vector<ui::FileRequest> requests;
-    std::vector<QString> messages;
+    std::vector<QString> messages; // information boxes
+    std::vector<QString> warnings;
 
 private:
     std::optional<QString> Next() {

@@ -55,6 +55,21 @@ TEST(BuildLine, StatementPagesJoinPiecesAndPickerTexts) {
         EXPECT_EQ(BuildLine(editor::StatementPages()[c.page], c.p1, c.p2), c.line) << c.page;
 }
 
+// A line holds no line break, TAB or other control character, whatever was pasted into a picker.
+TEST(BuildLine, ControlCharactersInPickerTextsBecomeBlanks) {
+    const BuildCase cases[] = {
+        {8, "Hallo\nWelt\tX", "", "Schreibe Hallo Welt X"},
+        {8, "a\r\nb\x01\x1f\x7f\u00e4", "", "Schreibe a  b   \u00e4"},
+        {3, "2,5\t", "", "Warte 2.5  Sekunden"},
+        {2, "+", "\t5", "Zahl +  5"},
+        {1, "OIOI\n", "", ""}, // checked as it will stand in the line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildLine(editor::StatementPages()[c.page], c.p1, c.p2), c.line) << c.p1;
+    EXPECT_EQ(BuildLine(editor::IfConditionPages()[1], "=", "1\r"), "");
+    EXPECT_EQ(BuildLine(editor::LoopConditionPages()[2], "<", "\t7"), "A-Eingang <  7");
+}
+
 TEST(BuildLine, ConditionPagesOfBothBlockKinds) {
     const auto& loop = editor::LoopConditionPages();
     const auto& ifs = editor::IfConditionPages();

@@ -1,5 +1,6 @@
 #include "fake_host.h"
 #include "temp_dir.h"
+#include "without_root.h"
 
 #include "recorders/measurement_file.h"
 #include "recorders/measurement_settings.h"
@@ -92,6 +93,22 @@ TEST_F(MeasurementFileTest, UnwritableTargetsReportAFileError) {
         SaveExport({{"1"}}, "TY.txt", host);
         EXPECT_EQ(host.statuses, std::vector<std::string>{" Datei-Fehler!"}) << target;
     }
+}
+
+// A teacher protects a finished measurement: the next automatic save must not replace it.
+TEST_F(MeasurementFileTest, AWriteProtectedFileStaysAndReportsAFileError) {
+    FakeHost host;
+    std::ofstream(dir / "TY.txt") << "0,00\t1,00\t\n";
+    ASSERT_EQ(chmod((dir / "TY.txt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0); // the folder itself is open to the user
+    SetMeasurementDirectory(dir.string() + "/");
+    {
+        const WithoutRoot user;
+        SaveExport({{"9,99", "9,99", ""}}, "TY.txt", host);
+    }
+    EXPECT_EQ(host.statuses, std::vector<std::string>{" Datei-Fehler!"});
+    EXPECT_EQ(Read(dir / "TY.txt"), "0,00\t1,00\t\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"TY.txt"});
 }
 
 } // namespace

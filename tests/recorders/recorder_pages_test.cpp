@@ -39,6 +39,7 @@ public:
 
     std::deque<std::optional<QString>> directories;
     QStringList shown;
+    QStringList warned;
 
     std::optional<QString> SavePath(const ui::FileRequest&) override { return std::nullopt; }
     std::optional<QString> OpenPath(const ui::FileRequest&) override { return std::nullopt; }
@@ -50,6 +51,7 @@ public:
     }
     bool Confirm(const QString&, const QString&) override { return false; }
     void Information(const QString&, const QString& text) override { shown << text; }
+    void Warning(const QString&, const QString& text) override { warned << text; }
 };
 
 class RecorderPagesTest : public RecorderFixture {

@@ -1,0 +1,181 @@
+#include "safe_file.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace device {
+namespace {
+
+// Names are tried until one is free; a clash only comes from a leftover of an earlier process
+// that had our process id.
+constexpr int kTemporaryAttempts = 100;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::string ResolvedTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(path.c_str(), resolved.data()) == nullptr) return path;
+    return resolved.data();
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// "<prefix><pid>-<number>": the process id of the save that made it, or 0 for any other name.
+pid_t CreatorOf(std::string_view name) {
+    if (!name.starts_with(kSaveTemporaryPrefix)) return 0;
+    name.remove_prefix(kSaveTemporaryPrefix.size());
+    pid_t pid = 0;
+    const auto [afterPid, pidError] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (pidError != std::errc() || pid <= 0 || afterPid == name.data() + name.size() ||
+        *afterPid != '-')
+        return 0;
+    unsigned number = 0;
+    const char* end = name.data() + name.size();
+    const auto [afterNumber, numberError] = std::from_chars(afterPid + 1, end, number);
+    return numberError == std::errc() && afterNumber == end ? pid : 0;
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A leftover is a file of ours that a killed save did not get to rename. Saves of a process that
+// still runs (maybe another window on the same folder) are left alone.
+bool IsLeftover(int dir, const char* name) {
+    const pid_t creator = CreatorOf(name);
+    if (creator == 0 || creator == ::getpid() || !ProcessIsGone(creator)) return false;
+    struct stat st {};
+    return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+void RemoveLeftovers(const std::string& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return;
+    const int dir = ::dirfd(listing);
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsLeftover(dir, entry->d_name)) leftovers.emplace_back(entry->d_name);
+    for (const std::string& name : leftovers)
+        ::unlinkat(dir, name.c_str(), 0);
+    ::closedir(listing);
+}
+
+// A short name of its own, so that a target name of the full 255 bytes still saves. Created with
+// 0666 like any new file, so the umask and default ACLs of the directory apply.
+int CreateTemporary(const std::string& directory, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = directory + "/" + std::string(kSaveTemporaryPrefix) +
+                    std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The replaced file's owner and group where the user may set them (root both, a member of its
+// group the group), then its mode, which a change of owner may have narrowed.
+int KeepOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, -1, old.st_gid) != 0) {
+        // Someone else's file: the new one is the user's own, as any file the user writes.
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// Writes, flushes and closes the temporary file; 0 or the errno of the call that failed.
+int FillTemporary(int fd, std::string_view content, const struct stat* old) {
+    int err = 0;
+    if (!WriteAll(fd, content)) err = errno;
+    if (err == 0 && old) err = KeepOwnerAndMode(fd, *old);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+// Room for the whole content is taken first, so that a full disk fails before the old content is
+// touched. File systems without preallocation go on without it.
+int Reserve(int fd, std::size_t size) {
+    if (size == 0 || ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0) return 0;
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? errno : 0;
+}
+
+// The last resort for a writable file in a folder that takes no new file. Not atomic: a crash in
+// the middle leaves a mixed file, which is why it is only taken when nothing else is allowed.
+int WriteInPlace(const std::string& target, std::string_view content) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    int err = Reserve(fd, content.size());
+    if (err == 0 && !WriteAll(fd, content)) err = errno;
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+int SaveFileSafely(const std::string& path, std::string_view content) {
+    const std::string target = ResolvedTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    // rename() would replace a write-protected file; a save must not.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+
+    const std::string directory = DirectoryOf(target);
+    RemoveLeftovers(directory);
+    std::string temporary;
+    const int fd = CreateTemporary(directory, temporary);
+    if (fd < 0) {
+        const int err = errno;
+        const bool folderRefuses = err == EACCES || err == EPERM;
+        return exists && S_ISREG(old.st_mode) && folderRefuses ? WriteInPlace(target, content)
+                                                               : err;
+    }
+    int err = FillTemporary(fd, content, exists ? &old : nullptr);
+    if (err == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temporary.c_str());
+        return err;
+    }
+    SyncDirectory(directory);
+    return 0;
+}
+
+} // namespace device
