@@ -23,12 +23,13 @@ std::string Rest(std::string_view t) {
     return blank == std::string_view::npos ? "" : std::string(t.substr(blank + 1));
 }
 
-std::string TextFor(LoadedText rule, std::string_view t) {
+// A text to print is taken as the pupil wrote it: capitals would change what the line prints.
+std::string TextFor(LoadedText rule, std::string_view t, std::string_view original) {
     switch (rule) {
     case LoadedText::SecondWord:
         return SecondWord(t);
     case LoadedText::Rest:
-        return Rest(t);
+        return Rest(original);
     case LoadedText::LastWord:
         break;
     }
@@ -53,7 +54,8 @@ PickerLoad LineToPickers(const std::vector<std::string>& display, int current) {
     std::size_t k = 0;
     while (k < line.size() && static_cast<unsigned char>(line[k]) < 0x21)
         ++k;
-    const std::string t = lang::UpperAscii(line.substr(k));
+    const std::string_view original = line.substr(k);
+    const std::string t = lang::UpperAscii(original);
 
     const auto& pages = StatementPages();
     PickerLoad load;
@@ -65,7 +67,7 @@ PickerLoad LineToPickers(const std::vector<std::string>& display, int current) {
     const PickerSpec* first = PickerWithTag(page, 1);
     const PickerSpec* second = PickerWithTag(page, 2);
     if (page.pickers.size() == 1 && first)
-        load.words.push_back(Receive(*first, TextFor(page.loadedText, t)));
+        load.words.push_back(Receive(*first, TextFor(page.loadedText, t, original)));
     if (page.pickers.size() == 2 && first && second) {
         load.words.push_back(Receive(*first, SecondWord(t)));
         load.words.push_back(Receive(*second, LastWord(t)));

@@ -42,11 +42,11 @@ TEST(LineToPickers, LoadsTheWordsOfALineIntoItsPage) {
         {" Uhr Stop", 5, {}},
         {"         Neues Blatt", 6, {}},
         {" SignalTon", 7, {}},
-        {" Schreibe Zahl", 8, {{"ComboBox3", "ZAHL", -1}}},
-        {" Schreibe Es geht mir gut!", 8, {{"ComboBox3", "ES GEHT MIR GUT!", -1}}},
+        {" Schreibe Zahl", 8, {{"ComboBox3", "Zahl", -1}}},
+        {" Schreibe Es geht mir gut!", 8, {{"ComboBox3", "Es geht mir gut!", -1}}},
         {" Schreibe Hallo Welt, Analog A = A-Eingang",
          8,
-         {{"ComboBox3", "HALLO WELT, ANALOG A = A-EINGANG", -1}}},
+         {{"ComboBox3", "Hallo Welt, Analog A = A-Eingang", -1}}},
         {" Schreibe", 8, {{"ComboBox3", "", -1}}},
         {" Runde", 11, {}}, // "RUN" begins it: the run page shows, nothing is loaded
     };

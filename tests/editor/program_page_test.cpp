@@ -278,7 +278,7 @@ TEST_F(ProgramPageTest, DoubleClickLoadsALineIntoItsPage) {
     }
     doubleClick(4);
     EXPECT_EQ(page.PageControl2->currentIndex(), 8);
-    EXPECT_EQ(Picker("ComboBox3")->currentText(), "ZAHL");
+    EXPECT_EQ(Picker("ComboBox3")->currentText(), "Zahl");
 }
 
 TEST_F(ProgramPageTest, SaveOpenAndClearThroughTheDialogs) {
