@@ -146,4 +146,21 @@ void XyRecorderPage::ShowInk(int position, bool marquee) {
     xybar->setValue(position);
 }
 
+void XyRecorderPage::SetTabShown(bool shown) {
+    tabShown_ = shown;
+    ApplyTimerRule();
+}
+
+void XyRecorderPage::SetRunning(bool running) {
+    RecorderPage::SetRunning(running);
+    ApplyTimerRule();
+}
+
+// Switched like the toolkit's timers: enabling a running one keeps its phase.
+void XyRecorderPage::ApplyTimerRule() {
+    const bool wanted = tabShown_ || recorder_.Recording();
+    if (wanted && !xytimer->isActive()) xytimer->start();
+    if (!wanted) xytimer->stop();
+}
+
 } // namespace recorders
