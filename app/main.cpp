@@ -11,6 +11,11 @@ const char* const kHelp =
     "  trovela [PROGRAMM.tvp]          Fenster öffnen, optional mit einem Programm\n"
     "  trovela --run DATEI.tvp [--delay MS] [--virtual-clock] [--max-steps N] [--port NAME]\n"
     "                                  Programm ohne Fenster ausführen\n"
+    "  trovela --record TY|XY|BIT [--duration TEXT] [--channel TEXT] [--x TEXT --y TEXT]\n"
+    "                  [--rate TEXT] [--seconds S] [--volt 3.3] [--port NAME] [--virtual-clock]\n"
+    "                  [--out DATEI] [--image DATEI.png]\n"
+    "                                  Messung ohne Fenster aufzeichnen (Text auf stdout\n"
+    "                                  oder in DATEI, Diagramm 800 x 500 als PNG)\n"
     "  trovela --list-ports            serielle Schnittstellen auflisten\n"
     "  trovela --connect PORT [--ctrl] mit dem Interface an PORT verbinden\n"
     "  trovela --upload PORT [--yes]   Interface-Firmware auf einen Arduino Uno laden\n"
@@ -21,7 +26,9 @@ const char* const kHelp =
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
     "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
-    "  3  --run: Schrittgrenze erreicht\n";
+    "  3  --run: Schrittgrenze erreicht\n"
+    "  4  --record: Verbindung unterwegs verloren, weiter mit der Simulation aufgezeichnet\n"
+    "  130 --record: mit Strg+C beendet, die Datei enthält alle Messwerte bis dahin\n";
 
 } // namespace
 
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
         if (command == "--connect") return app::ConnectCommand(rest);
         if (command == "--run") return app::RunCommand(rest);
         if (command == "--upload") return app::UploadCommand(rest);
+        if (command == "--record") return app::RecordCommand(rest);
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", argv[1], kHelp);
         return 2;
     }

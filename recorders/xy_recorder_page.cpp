@@ -2,6 +2,7 @@
 
 #include "measurement_settings.h"
 #include "page_setup.h"
+#include "recording_export.h"
 
 #include "controls/diagramm.h"
 
@@ -118,8 +119,7 @@ void XyRecorderPage::ComboBoxXYYChange() {
 }
 
 void XyRecorderPage::Label51Click(ExportSender sender) {
-    ExportMeasurement(sender, XyExportCells(recorder_.Points(), CountsPerVolt()),
-                      recorder_.FileName(), 2);
+    ExportMeasurement(sender, ExportCellsOf(recorder_), recorder_.FileName(), 2);
 }
 
 void XyRecorderPage::xyASbitmapClick() {
