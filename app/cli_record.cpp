@@ -232,7 +232,8 @@ bool RunTicks(Recording& recording, bool virtualClock, Terminal& terminal) {
         } else {
             if (!SleepUntil(deadline)) break;
             deadline += interval;
-            deadline = std::max(deadline, MonotonicNanoseconds());
+            const std::int64_t now = MonotonicNanoseconds();
+            if (deadline < now) deadline = now + interval;
         }
         recording.tick();
         terminal.Progress(recording.elapsed());
@@ -251,9 +252,15 @@ void Connect(const std::string& port, Terminal& terminal) {
 
 // The toolkit only draws the image; it runs on the offscreen platform at scale 1, so that no
 // display is needed and the image has its size in pixels.
+// Its own notes (a missing XDG_RUNTIME_DIR under cron, say) would mix with the command's
+// messages on stderr; only its errors are shown.
 std::unique_ptr<QApplication> ImageApplication() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_SCALE_FACTOR", "1", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     static int argc = 1;
     static char name[] = "trovela";
     static char* argv[] = {name, nullptr};

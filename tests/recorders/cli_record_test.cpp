@@ -253,6 +253,7 @@ TEST_F(CliRecord, TheImageIsTheDiagramAsTheTabDrawsIt) {
     const Finished result = Run({"TY", "--duration", "1 Sekunde", "--channel", "(A+B)-Eingang",
                                  "--volt", "3.3", "--virtual-clock", "--image", "ty.png"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
     const QImage image(QString::fromStdString((dir / "ty.png").string()));
     ASSERT_EQ(image.size(), QSize(800, 500));
 
