@@ -14,6 +14,7 @@
 #include "recorders/measurement_settings.h"
 #include "recorders/time_channels.h"
 #include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -248,36 +249,68 @@ TEST_F(CliRecord, AConnectionLostOnTheWayGoesOnFromTheSimulation) {
 }
 
 // The picture of a headless recording is the one the tab shows after a repaint of the same
-// recording.
-TEST_F(CliRecord, TheImageIsTheDiagramAsTheTabDrawsIt) {
-    const Finished result = Run({"TY", "--duration", "1 Sekunde", "--channel", "(A+B)-Eingang",
-                                 "--volt", "3.3", "--virtual-clock", "--image", "ty.png"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    const QImage image(QString::fromStdString((dir / "ty.png").string()));
-    ASSERT_EQ(image.size(), QSize(800, 500));
-
+// recording, made there on the same virtual clock.
+class CliRecordImage : public CliRecord {
+protected:
     std::uint32_t now = 0;
-    device::ResetFacade();
-    device::SetMillisecondClock([&] { return now; });
-    recorders::SetCountsPerVolt(recorders::kCountsPerVolt3V3);
-    {
-        recorders::TimeRecorderPage page({});
-        page.ApplyVoltageMode(recorders::RangesForVoltageMode(true));
-        page.Timeyt->setCurrentIndex(0);
-        page.ytchannel->setCurrentIndex(5);
-        page.ButtonYT->click();
-        while (page.ButtonYT->text() == "&Stop") {
-            now += 20;
-            page.YTtimerTimer();
-        }
-        page.ytDiagram->resize(800, 500);
-        page.ytDiagram->Repaint();
-        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
-                  page.ytDiagram->Image().convertToFormat(QImage::Format_RGB32));
+
+    void SetUp() override {
+        CliRecord::SetUp();
+        device::ResetFacade();
+        device::SetMillisecondClock([this] { return now; });
     }
-    device::SetMillisecondClock({});
-    recorders::ResetMeasurementSettings();
+    void TearDown() override {
+        device::SetMillisecondClock({});
+        recorders::ResetMeasurementSettings();
+    }
+
+    QImage Recorded(const std::vector<std::string>& args) {
+        std::vector<std::string> call = args;
+        call.insert(call.end(), {"--virtual-clock", "--image", "bild.png"});
+        const Finished result = Run(call);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const QImage image(QString::fromStdString((dir / "bild.png").string()));
+        EXPECT_EQ(image.size(), QSize(800, 500));
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage Repainted(TDiagramm* diagram) {
+        diagram->resize(800, 500);
+        diagram->Repaint();
+        return diagram->Image().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(CliRecordImage, TimeRecorderIn3Point3Volt) {
+    const QImage image =
+        Recorded({"TY", "--duration", "1 Sekunde", "--channel", "(A+B)-Eingang", "--volt", "3.3"});
+    recorders::SetCountsPerVolt(recorders::kCountsPerVolt3V3);
+    recorders::TimeRecorderPage page({});
+    page.ApplyVoltageMode(recorders::RangesForVoltageMode(true));
+    page.Timeyt->setCurrentIndex(0);
+    page.ytchannel->setCurrentIndex(5);
+    page.ButtonYT->click();
+    while (page.ButtonYT->text() == "&Stop") {
+        now += 20;
+        page.YTtimerTimer();
+    }
+    EXPECT_EQ(image, Repainted(page.ytDiagram));
+}
+
+TEST_F(CliRecordImage, XyRecorderStoppedAfterItsSeconds) {
+    const QImage image = Recorded({"XY", "--x", "(A-B)-Eingang", "--y", "(A+B)-Eingang", "--rate",
+                                   "Schnell", "--seconds", "8"});
+    recorders::XyRecorderPage page({});
+    page.xytime->setCurrentIndex(1);
+    page.ComboBoxXYX->setCurrentIndex(2);
+    page.ComboBoxXYY->setCurrentIndex(4);
+    page.ButtonXY->click();
+    while (now < 8000) {
+        now += 100;
+        page.xytimerTimer();
+    }
+    page.ButtonXY->click();
+    EXPECT_EQ(image, Repainted(page.xyDiagram));
 }
 
 } // namespace
