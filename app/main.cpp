@@ -25,7 +25,8 @@ const char* const kHelp =
     "Exit-Codes:\n"
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
-    "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
+    "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm,\n"
+    "     --record: Messdatei oder Bild nicht schreibbar\n"
     "  3  --run: Schrittgrenze erreicht\n"
     "  4  --record: Verbindung unterwegs verloren, weiter mit der Simulation aufgezeichnet\n"
     "  130 --record: mit Strg+C beendet, die Datei enthält alle Messwerte bis dahin\n";
