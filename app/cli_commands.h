@@ -12,6 +12,8 @@ int ListPortsCommand(const Arguments& args);
 int ConnectCommand(const Arguments& args);
 int RunCommand(const Arguments& args);
 int UploadCommand(const Arguments& args);
+// trovela --record TY|XY|BIT ...: one recording without a window.
+int RecordCommand(const Arguments& args);
 
 // Opens the main window; argc/argv go to QApplication, program names a file to load.
 int WindowCommand(int argc, char** argv);

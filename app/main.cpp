@@ -16,6 +16,11 @@ const char* const kHelp =
     "      --inputs N                  mit --lab Schalter: Schalterstellungen 0 bis 255\n"
     "                                  (Bit n = Eingang n)\n"
     "      --lcd DATEI                 am Ende die vier Zeilen des LCD-Displays in DATEI\n"
+    "  trovela --record TY|XY|BIT [--duration TEXT] [--channel TEXT] [--x TEXT --y TEXT]\n"
+    "                  [--rate TEXT] [--seconds S] [--volt 3.3] [--port NAME] [--virtual-clock]\n"
+    "                  [--out DATEI] [--image DATEI.png]\n"
+    "                                  Messung ohne Fenster aufzeichnen (Text auf stdout\n"
+    "                                  oder in DATEI, Diagramm 800 x 500 als PNG)\n"
     "  trovela --list-ports            serielle Schnittstellen auflisten\n"
     "  trovela --connect PORT [--ctrl] mit dem Interface an PORT verbinden\n"
     "  trovela --upload PORT [--yes]   Interface-Firmware auf einen Arduino Uno laden\n"
@@ -25,8 +30,11 @@ const char* const kHelp =
     "Exit-Codes:\n"
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
-    "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
-    "  3  --run: Schrittgrenze erreicht\n";
+    "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm,\n"
+    "     --record: Messdatei oder Bild nicht schreibbar\n"
+    "  3  --run: Schrittgrenze erreicht\n"
+    "  4  --record: Verbindung unterwegs verloren, weiter mit der Simulation aufgezeichnet\n"
+    "  130 --record: mit Strg+C beendet, die Datei enthält alle Messwerte bis dahin\n";
 
 } // namespace
 
@@ -46,6 +54,7 @@ int main(int argc, char** argv) {
         if (command == "--connect") return app::ConnectCommand(rest);
         if (command == "--run") return app::RunCommand(rest);
         if (command == "--upload") return app::UploadCommand(rest);
+        if (command == "--record") return app::RecordCommand(rest);
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", argv[1], kHelp);
         return 2;
     }

@@ -273,8 +273,7 @@ int TForm1::DefaultWidth() const {
 void TForm1::PageControl1Change() {
     const int page = PageControl1->currentIndex();
     app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->CheckBoxAUTO->isChecked());
-    const bool xyRecording = ButtonXY->text() == recorders::kCaptionStop;
-    app::SetTimerEnabled(xytimer, xyRecording || page == 3);
+    TabSheet4->SetTabShown(page == 3);
     TabSheet2->ToggleBoxSet();
     const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();
     MenuItem2->menuAction()->setVisible(PageControl1->currentWidget() == TabSheet6 && menuWanted);

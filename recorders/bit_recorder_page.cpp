@@ -1,6 +1,7 @@
 #include "bit_recorder_page.h"
 
 #include "page_setup.h"
+#include "recording_export.h"
 
 #include "controls/diagramm.h"
 
@@ -80,7 +81,7 @@ void BitRecorderPage::ddtimeChange() {
 }
 
 void BitRecorderPage::KopierenalsText2Click(ExportSender sender) {
-    ExportMeasurement(sender, BitExportCells(recorder_.Samples()), recorder_.FileName(), 2);
+    ExportMeasurement(sender, ExportCellsOf(recorder_), recorder_.FileName(), 2);
 }
 
 void BitRecorderPage::ddASbitmapClick() {

@@ -70,7 +70,9 @@ void RecorderPage::ChooseDirectory() {
 
 void RecorderPage::ExportMeasurement(ExportSender sender, const ExportCells& cells,
                                      const std::string& fileName, int columns) {
-    if (ui::CtrlKeyDown()) {
+    // Only the user's own copy asks for Ctrl: a key held in another program while an automatic
+    // save falls due must neither skip the save nor take over the clipboard.
+    if (sender == ExportSender::Clipboard && ui::CtrlKeyDown()) {
         CopyImage();
         return;
     }

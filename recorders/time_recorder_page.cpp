@@ -3,6 +3,7 @@
 #include "duration_table.h"
 #include "measurement_settings.h"
 #include "page_setup.h"
+#include "recording_export.h"
 #include "time_channels.h"
 
 #include "controls/diagramm.h"
@@ -106,9 +107,7 @@ void TimeRecorderPage::ytchannelChange() {
 }
 
 void TimeRecorderPage::KopierenalsText1Click(ExportSender sender) {
-    ExportMeasurement(sender,
-                      TimeExportCells(recorder_.Samples(), recorder_.Channel(), CountsPerVolt()),
-                      recorder_.FileName(), 3);
+    ExportMeasurement(sender, ExportCellsOf(recorder_), recorder_.FileName(), 3);
 }
 
 void TimeRecorderPage::ytASbitmapClick() {

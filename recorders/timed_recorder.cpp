@@ -46,12 +46,19 @@ void TimedRecorder::Tick() {
     Store(n_, static_cast<std::int32_t>(Elapsed()));
     // A change of the duration list during a recording takes effect here.
     TakeDuration();
-    if (n_ < points_ && Elapsed() < static_cast<std::uint32_t>(duration_)) {
-        ++n_;
-    } else {
-        Complete();
+    // The sample that completes the recording counts like every other one.
+    const bool complete = n_ >= points_ || Elapsed() >= static_cast<std::uint32_t>(duration_);
+    ++n_;
+    const bool slow = interval_ >= kAutoSaveIntervalMs;
+    if (!complete) {
+        if (slow) host_.AutoSave();
+        return;
     }
-    if (interval_ >= kAutoSaveIntervalMs) host_.AutoSave();
+    // The finished recording is saved under its own name before a continuous run starts the
+    // next one, whose first tick saves that one.
+    if (slow && continuous_) host_.AutoSave();
+    Complete();
+    if (slow && !continuous_) host_.AutoSave();
 }
 
 // The click that follows starts the next recording in continuous mode and stops otherwise.

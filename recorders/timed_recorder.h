@@ -29,7 +29,7 @@ public:
     void Tick();
 
     bool Running() const { return running_; }
-    // n: the samples stored so far; after completion the index of the final sample.
+    // n: the samples stored so far, the final one of a completed recording included.
     int Count() const { return n_; }
     const std::string& FileName() const { return fileName_; }
     // The timer interval set at the start; a later change of the duration keeps it.

@@ -105,13 +105,15 @@ void XyRecorder::Tick() {
     // Erased before a new segment is drawn under it, then drawn again at the new point.
     if (markerShown_) plot_.XorMarker(markerX_, markerY_);
     const bool moved = !markerShown_ || xv != markerX_ || yv != markerY_;
+    // The tick whose point uses up the ink still saves it.
+    const bool recorded = recording_;
     if (recording_ && moved) StorePoint(x, y);
     plot_.XorMarker(xv, yv);
     markerShown_ = true;
     markerX_ = xv;
     markerY_ = yv;
     if (recording_) host_.ShowStatus(" Verbleibende XY-Messpunkte: " + std::to_string(ink_));
-    if (interval_ >= kAutoSaveIntervalMs && recording_) host_.AutoSave();
+    if (interval_ >= kAutoSaveIntervalMs && recorded) host_.AutoSave();
 }
 
 void XyRecorder::StorePoint(std::int32_t x, std::int32_t y) {
@@ -120,7 +122,9 @@ void XyRecorder::StorePoint(std::int32_t x, std::int32_t y) {
         DrawSegment(buffer_[static_cast<std::size_t>(n_ - 1)],
                     buffer_[static_cast<std::size_t>(n_)]);
     if (n_ >= kLastPointIndex) {
-        // Out of ink: back to idle without a message, the bar keeps its normal style.
+        // Out of ink: back to idle without a message, the bar keeps its normal style. The
+        // final point counts like every other one.
+        ++n_;
         recording_ = false;
         host_.SetRunning(false);
         return;

@@ -49,7 +49,7 @@ public:
     void Painted();
 
     bool Recording() const { return recording_; }
-    // n: the points stored so far; the index of the final point once the ink is used up.
+    // n: the points stored so far, the final one included once the ink is used up.
     int Count() const { return n_; }
     const std::string& FileName() const { return fileName_; }
     std::span<const XyPoint> Points() const;

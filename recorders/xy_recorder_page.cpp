@@ -2,6 +2,7 @@
 
 #include "measurement_settings.h"
 #include "page_setup.h"
+#include "recording_export.h"
 
 #include "controls/diagramm.h"
 
@@ -118,8 +119,7 @@ void XyRecorderPage::ComboBoxXYYChange() {
 }
 
 void XyRecorderPage::Label51Click(ExportSender sender) {
-    ExportMeasurement(sender, XyExportCells(recorder_.Points(), CountsPerVolt()),
-                      recorder_.FileName(), 2);
+    ExportMeasurement(sender, ExportCellsOf(recorder_), recorder_.FileName(), 2);
 }
 
 void XyRecorderPage::xyASbitmapClick() {
@@ -144,6 +144,23 @@ void XyRecorderPage::ShowLiveValue(LiveLabel label, double value) {
 void XyRecorderPage::ShowInk(int position, bool marquee) {
     xybar->setRange(0, marquee ? 0 : kInkCapacity);
     xybar->setValue(position);
+}
+
+void XyRecorderPage::SetTabShown(bool shown) {
+    tabShown_ = shown;
+    ApplyTimerRule();
+}
+
+void XyRecorderPage::SetRunning(bool running) {
+    RecorderPage::SetRunning(running);
+    ApplyTimerRule();
+}
+
+// Switched like the toolkit's timers: enabling a running one keeps its phase.
+void XyRecorderPage::ApplyTimerRule() {
+    const bool wanted = tabShown_ || recorder_.Recording();
+    if (wanted && !xytimer->isActive()) xytimer->start();
+    if (!wanted) xytimer->stop();
 }
 
 } // namespace recorders

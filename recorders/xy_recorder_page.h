@@ -26,10 +26,12 @@ public:
     void xyASbitmapClick();
     // The voltage switch's ranges for this diagram.
     void ApplyVoltageMode(const VoltageModeRanges& ranges);
+    // The window's page switch: xytimer runs while the tab is shown or a recording runs,
+    // whichever page is shown and however the recording was started.
+    void SetTabShown(bool shown);
 
     XyRecorder& Recorder() { return recorder_; }
 
-    // xytimer runs while the tab is shown or a recording runs; the window switches it.
     QPushButton* ButtonXY;
     QComboBox* xytime;
     QComboBox* ComboBoxXYX;
@@ -50,9 +52,13 @@ protected:
     void AutoSave() override;
     void ShowLiveValue(LiveLabel label, double value) override;
     void ShowInk(int position, bool marquee) override;
+    void SetRunning(bool running) override;
 
 private:
+    void ApplyTimerRule();
+
     XyRecorder recorder_;
+    bool tabShown_ = false;
 };
 
 } // namespace recorders

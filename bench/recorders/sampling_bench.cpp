@@ -57,8 +57,8 @@ void RunTenSeconds(recorders::TimeRecorderPage& page) {
     for (std::size_t i = 1; i < samples.size(); ++i) {
         intervals.push_back(samples[i].t - samples[i - 1].t);
     }
-    std::printf("| samples counted (plan 500) | %zu (%.1f %%) |\n", samples.size(),
-                100.0 * static_cast<double>(samples.size()) / 500);
+    std::printf("| samples counted (plan 501) | %zu (%.1f %%) |\n", samples.size(),
+                100.0 * static_cast<double>(samples.size()) / 501);
     std::printf("| interval median / 5 %% / 95 %% / max | %.0f / %.0f / %.0f / %.0f ms |\n",
                 Median(intervals), Percentile(intervals, 0.05), Percentile(intervals, 0.95),
                 *std::max_element(intervals.begin(), intervals.end()));

@@ -55,7 +55,7 @@ TEST_F(WindowTest, TimeRecordingFromTheSimulationCompletesAndFillsTheDiagram) {
     EXPECT_FALSE(form->YTtimer->isActive());
     EXPECT_EQ(form->StatusBar1->currentMessage(), " TY-Schreiber beendet");
     const auto samples = page->Recorder().Samples();
-    ASSERT_EQ(samples.size(), 500u);
+    ASSERT_EQ(samples.size(), 501u);
     for (const recorders::TimeSample& s : samples) {
         ASSERT_EQ(s.a, Simulated(1, static_cast<std::uint32_t>(s.t))) << s.t;
         ASSERT_EQ(s.b, Simulated(2, static_cast<std::uint32_t>(s.t))) << s.t;
@@ -105,12 +105,40 @@ TEST_F(WindowTest, SchreibeLinesOfARunningProgramClickTheRecorderButtons) {
     EXPECT_EQ(form->TabSheet3->Recorder().Count(), 1);
     EXPECT_EQ(form->TabSheet5->ButtonDD->text(), "&Stop");
     EXPECT_TRUE(form->DDTimer->isActive());
-    // The XY recorder took its first point; its timer waits for the next page switch.
+    // The XY recorder records on the program page too, on its own timer.
     EXPECT_EQ(form->ButtonXY->text(), "&Stop");
     EXPECT_EQ(form->TabSheet4->Recorder().Count(), 1);
-    EXPECT_FALSE(form->xytimer->isActive());
-    form->PageControl1->setCurrentIndex(1);
     EXPECT_TRUE(form->xytimer->isActive());
+    now += 1000;
+    QSignalSpy xyTicks(form->xytimer, &QTimer::timeout);
+    ASSERT_TRUE(xyTicks.wait(5000));
+    EXPECT_EQ(form->TabSheet4->Recorder().Count(), 2);
+}
+
+// xytimer runs exactly while the XY page is shown or a recording runs, whichever way the
+// recording started or ended and whatever page is shown then.
+TEST_F(WindowTest, XyTimerFollowsTheRecordingOnEveryPage) {
+    QTabWidget* pages = form->PageControl1;
+    recorders::XyRecorderPage* xy = form->TabSheet4;
+    pages->setCurrentIndex(3);
+    EXPECT_TRUE(form->xytimer->isActive());
+    xy->ButtonXY->click();
+    pages->setCurrentIndex(5);
+    EXPECT_TRUE(form->xytimer->isActive());
+    xy->ButtonXY->click();
+    EXPECT_FALSE(form->xytimer->isActive());
+
+    xy->ButtonXY->click(); // as "Schreibe XY-Schreiber" does on another page
+    EXPECT_TRUE(form->xytimer->isActive());
+    pages->setCurrentIndex(3);
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(form->xytimer->isActive());
+    xy->ButtonXY->click();
+    EXPECT_FALSE(form->xytimer->isActive());
+    pages->setCurrentIndex(3);
+    xy->ButtonXY->click();
+    xy->ButtonXY->click();
+    EXPECT_TRUE(form->xytimer->isActive()); // stopped on its own page: the marker goes on
 }
 
 } // namespace

@@ -58,19 +58,22 @@ TEST_F(BitRecorderTest, AChangedBitGetsItsEdgeAtTheLaterSample) {
                                    Line(0, 7, 0.02, 7), Line(0.02, 7, 0.02, 7.5)));
 }
 
-TEST_F(BitRecorderTest, RepaintDrawsWhatTheCountedTicksDrew) {
+// Every tick's lines, the completing tick's included, are what the repaint draws.
+TEST_F(BitRecorderTest, RepaintDrawsWhatTheTicksDrew) {
     bus->inputs = 0;
     recorder.Click();
     std::vector<PlotCommand> drawn;
-    RunTimer(recorder, 0, [&](int tick) {
-        bus->inputs = (tick * 37) & 0xFF;
-        // The completing tick draws the final sample, which the repaint leaves out.
+    const auto keepLines = [&] {
         for (const auto& c : plot.Take()) {
             if (c.kind == PlotCommand::Line) drawn.push_back(c);
         }
+    };
+    RunTimer(recorder, 0, [&](int tick) {
+        bus->inputs = (tick * 37) & 0xFF;
+        keepLines();
     });
-    ASSERT_EQ(recorder.Count(), 500);
-    plot.Take();
+    keepLines();
+    ASSERT_EQ(recorder.Count(), 501);
     recorder.Painted();
     EXPECT_EQ(plot.commands, drawn);
 }

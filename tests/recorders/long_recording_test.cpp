@@ -19,6 +19,7 @@ using namespace recorders;
 constexpr int kDay = 22;        // " 24 Stunden"
 constexpr int kHalfAnHour = 12; // " 30 Minuten", 1200 ms ticks
 constexpr int kTicksPerDay = 1500;
+constexpr int kSamplesPerDay = 1501; // 0 to 24 h, both ends included
 
 class LongRecordingTest : public RecorderFixture {
 protected:
@@ -86,12 +87,12 @@ TEST_F(LongRecordingTest, ADayOfTheTimeRecorderIsCompleteAfterEverySave) {
     });
     EXPECT_EQ(incomplete, 0);
     EXPECT_EQ(ticks, kTicksPerDay);
-    EXPECT_EQ(time.Count(), kTicksPerDay);
+    EXPECT_EQ(time.Count(), kSamplesPerDay);
     EXPECT_EQ(host.autoSaves, kTicksPerDay + 1);
     EXPECT_FALSE(host.running);
     const auto lines = Lines(dir / "TY.txt");
-    ASSERT_EQ(lines.size(), 1500u);
-    EXPECT_EQ(lines.back(), "86342,40\t4,27\t1,00"); // sample 1499 at 1499 * 57.6 s, A = 218
+    ASSERT_EQ(lines.size(), 1501u);
+    EXPECT_EQ(lines.back(), "86400,00\t4,29\t1,00"); // sample 1500 at 24 h, A = 219
     EXPECT_EQ(Entries(), std::vector<std::string>{"TY.txt"});
 }
 
@@ -106,7 +107,7 @@ TEST_F(LongRecordingTest, ADayOfTheBitRecorderSavesEveryTick) {
         if (static_cast<int>(Lines(dir / "DD.txt").size()) != bits.Count()) ++incomplete;
     });
     EXPECT_EQ(incomplete, 0);
-    EXPECT_EQ(bits.Count(), kTicksPerDay);
+    EXPECT_EQ(bits.Count(), kSamplesPerDay);
     EXPECT_EQ(Lines(dir / "DD.txt").front(), "0,00\t129");
     EXPECT_EQ(Entries(), std::vector<std::string>{"DD.txt"});
 }
@@ -116,7 +117,7 @@ TEST_F(LongRecordingTest, WithoutADirectoryADayWritesNoFile) {
     time.SetDurationItem(kDay);
     time.Click();
     RunTimer(time);
-    EXPECT_EQ(time.Count(), kTicksPerDay);
+    EXPECT_EQ(time.Count(), kSamplesPerDay);
     EXPECT_EQ(host.autoSaves, kTicksPerDay + 1);
     EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(std::find(host.statuses.begin(), host.statuses.end(), kFileErrorStatus) ==
@@ -139,7 +140,7 @@ TEST_F(LongRecordingTest, AFileFaultIsReportedAndTheRecordingGoesOn) {
         if (tick == 10) fs::remove_all(target);
         if (tick == 20) fs::create_directory(target);
     });
-    EXPECT_EQ(time.Count(), 1500);
+    EXPECT_EQ(time.Count(), 1501);
     EXPECT_EQ(statusSeen[10], " TY-Schreiber gestartet");
     EXPECT_EQ(linesSeen[10], 11u);
     for (int tick = 11; tick <= 20; ++tick) {
@@ -147,7 +148,32 @@ TEST_F(LongRecordingTest, AFileFaultIsReportedAndTheRecordingGoesOn) {
     }
     // The next save after the directory is back writes the whole recording again.
     EXPECT_EQ(linesSeen[21], 22u);
-    EXPECT_EQ(Lines(target / "TY.txt").size(), 1500u);
+    EXPECT_EQ(Lines(target / "TY.txt").size(), 1501u);
+}
+
+// Each file of a continuous run ends with the sample that completed its recording, and the
+// next recording's file starts at 0 with a reading taken in that same tick.
+TEST_F(LongRecordingTest, ContinuousFilesHoldTheirLastSample) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    SetMeasurementDirectory(dir.string() + "/");
+    SaveTime();
+    time.SetDurationItem(kHalfAnHour);
+    time.SetContinuous(true);
+    bus->a = 0;
+    time.Click();
+    RunTimer(
+        time, 0, [&](int tick) { bus->a = (tick + 1) % 256; }, 2 * 1500);
+    ASSERT_TRUE(host.running);
+    const auto first = Lines(dir / "TY05032024070809.txt");
+    ASSERT_EQ(first.size(), 1501u);
+    EXPECT_EQ(first.front(), "0,00\t0,00\t");
+    EXPECT_EQ(first.back(), "1800,00\t4,31\t"); // A = 1500 % 256 = 220
+    const auto second = Lines(dir / "TY05032024073809.txt");
+    ASSERT_EQ(second.size(), 1501u);
+    EXPECT_EQ(second.front(), "0,00\t4,31\t");
+    EXPECT_EQ(second.back(), "1800,00\t3,61\t"); // A = 3000 % 256 = 184
+    EXPECT_EQ(Lines(dir / "TY05032024080809.txt").size(), 1u);
 }
 
 } // namespace

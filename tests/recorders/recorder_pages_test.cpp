@@ -334,5 +334,33 @@ TEST_F(RecorderPagesTest, SlowRecordingsSaveFromTheTimerAndSurviveAFileError) {
     EXPECT_EQ(page.Recorder().Count(), 3);
 }
 
+// Ctrl held in another program while a save falls due: the file is written as always and the
+// user's clipboard keeps what it holds.
+TEST_F(RecorderPagesTest, AnAutomaticSaveIgnoresCtrl) {
+    TempDir temp;
+    SetMeasurementDirectory(temp.path().string() + "/");
+    TimeRecorderPage time(services);
+    XyRecorderPage xy(services);
+    BitRecorderPage bits(services);
+    time.Timeyt->setCurrentIndex(12); // 1200 ms
+    bits.ddtime->setCurrentIndex(12);
+    time.ButtonYT->click();
+    bits.ButtonDD->click();
+    xy.ButtonXY->click(); // "Mittel": 1000 ms
+    QApplication::clipboard()->setText("Tabelle");
+    ctrl = true;
+    bus->a = 77;
+    bus->inputs = 77;
+    Tick([&] { time.YTtimerTimer(); }, 1200);
+    Tick([&] { bits.DDTimerTimer(); }, 0);
+    Tick([&] { xy.xytimerTimer(); }, 0);
+    ctrl = false;
+
+    EXPECT_EQ(QApplication::clipboard()->text(), "Tabelle");
+    EXPECT_EQ(TempDir::Read(temp.path() / "TY.txt"), "0,00\t0,00\t\n1,20\t1,51\t\n");
+    EXPECT_EQ(TempDir::Read(temp.path() / "DD.txt"), "0,00\t0\n1,20\t77\n");
+    EXPECT_EQ(TempDir::Read(temp.path() / "XY.txt"), "0,00\t0,00\n1,51\t0,00\n");
+}
+
 } // namespace
 } // namespace recorders_test

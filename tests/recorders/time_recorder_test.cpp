@@ -1,12 +1,14 @@
 #include "recorder_fixture.h"
 
 #include "recorders/duration_table.h"
+#include "recorders/export_text.h"
 #include "recorders/measurement_settings.h"
 #include "recorders/time_channels.h"
 #include "recorders/time_recorder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <regex>
@@ -41,15 +43,16 @@ TEST_F(TimeRecorderTest, StartTakesTheFirstSampleAtOnce) {
     EXPECT_DOUBLE_EQ(host.liveValues[recorders::LiveLabel::A], 129 / 51.0);
 }
 
-TEST_F(TimeRecorderTest, TenSecondsEndAfterFiveHundredCountedSamples) {
+// The sample that completes the recording counts: 0 to 10 s in 501 samples.
+TEST_F(TimeRecorderTest, TenSecondsEndAfterFiveHundredTicks) {
     recorder.Click();
     const int ticks = RunTimer(recorder);
     EXPECT_EQ(ticks, 500);
-    EXPECT_EQ(recorder.Count(), 500);
+    EXPECT_EQ(recorder.Count(), 501);
     EXPECT_FALSE(host.running);
     EXPECT_FALSE(host.timerEnabled);
     EXPECT_EQ(host.LastStatus(), " TY-Schreiber beendet");
-    EXPECT_EQ(TimeOf(499), 499 * 20);
+    EXPECT_EQ(TimeOf(500), 10000);
     EXPECT_EQ(host.autoSaves, 0); // 20 ms ticks are saved by hand only
     EXPECT_TRUE(bus->outputsWritten.empty());
 }
@@ -63,8 +66,8 @@ TEST_F(TimeRecorderTest, EndsByCountWhenTheDurationChangesDuringTheRecording) {
         if (tick == 10) recorder.SetDurationItem(5);
     });
     EXPECT_EQ(recorder.Interval(), 20);
-    EXPECT_EQ(recorder.Count(), 1000);
-    EXPECT_EQ(TimeOf(999), 999 * 20);
+    EXPECT_EQ(recorder.Count(), 1001);
+    EXPECT_EQ(TimeOf(1000), 1000 * 20);
     EXPECT_FALSE(host.running);
 }
 
@@ -72,9 +75,23 @@ TEST_F(TimeRecorderTest, EndsByTimeWhenTheTimerIsSlowerThanPlanned) {
     recorder.Click();
     const int ticks = RunTimer(recorder, 5); // every 25 ms
     EXPECT_EQ(ticks, 400);
-    EXPECT_EQ(recorder.Count(), 400); // fewer than P, nothing padded
-    EXPECT_EQ(TimeOf(399), 399 * 25);
+    EXPECT_EQ(recorder.Count(), 401); // fewer than P + 1, nothing padded
+    EXPECT_EQ(TimeOf(400), 10000);
     EXPECT_FALSE(host.running);
+}
+
+// What the export gets: every sample from the first to the completing one, on the clock of
+// the recording.
+TEST_F(TimeRecorderTest, OneSecondExportsFiftyOneRowsFromZeroToOne) {
+    recorder.SetDurationItem(0);
+    recorder.SetChannel(recorders::kChannelAB);
+    recorder.Click();
+    RunTimer(recorder, 0, [&](int tick) { bus->a = tick + 1; });
+    const std::string text = recorders::ExportText(
+        recorders::TimeExportCells(recorder.Samples(), recorder.Channel(), 51.0));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
+    EXPECT_TRUE(text.starts_with("0,00\t0,00\t0,00\n0,02\t0,02\t0,00\n")) << text;
+    EXPECT_TRUE(text.ends_with("0,98\t0,96\t0,00\n1,00\t0,98\t0,00\n")) << text;
 }
 
 TEST_F(TimeRecorderTest, ClickWhileRunningStopsAndKeepsTheSamples) {
@@ -123,7 +140,7 @@ TEST_P(TimeChannelRedrawTest, ChangingTheChannelRedrawsTheStoredSamples) {
     recorder.Click();
     RunTimer(recorder, 0, [&](int tick) { SetReadingFor(tick + 1); });
     const int n = recorder.Count();
-    ASSERT_EQ(n, 500);
+    ASSERT_EQ(n, 501);
 
     const ChannelCase c = GetParam();
     recorder.SetChannel(c.channel);

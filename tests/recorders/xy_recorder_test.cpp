@@ -74,8 +74,9 @@ TEST_F(XyRecorderTest, RecordingTickErasesTheMarkerThenDrawsTheSegmentThenTheMar
     EXPECT_EQ(recorder.Count(), 2);
 }
 
+// The point that uses up the ink counts, and the tick that stores it still saves it.
 TEST_F(XyRecorderTest, StopsByItselfAfter8191Points) {
-    recorder.SetInterval(recorders::XyRateInterval(0));
+    recorder.SetInterval(recorders::XyRateInterval(2));
     recorder.Click();
     int ticks = 0;
     while (host.running && ticks < 10000) {
@@ -83,14 +84,17 @@ TEST_F(XyRecorderTest, StopsByItselfAfter8191Points) {
         TickWith(ticks % 256, ticks / 256);
     }
     EXPECT_EQ(ticks, 8190); // the click stored the first point
-    EXPECT_EQ(recorder.Count(), 8190);
+    ASSERT_EQ(recorder.Count(), 8191);
+    EXPECT_EQ(recorder.Points()[8190].x, 8190 % 256);
+    EXPECT_EQ(host.autoSaves, 8191);
     EXPECT_FALSE(host.inkMarquee);
     EXPECT_EQ(host.LastStatus(), " Verbleibende XY-Messpunkte: 3");
     const auto lines = plot.Lines().size();
     EXPECT_EQ(lines, 8190u);
 
     TickWith(7, 7);
-    EXPECT_EQ(recorder.Count(), 8190);
+    EXPECT_EQ(recorder.Count(), 8191);
+    EXPECT_EQ(host.autoSaves, 8191);
     EXPECT_EQ(plot.Lines().size(), lines);
     EXPECT_EQ(plot.commands.back(), Marker(7 / 51.0, 7 / 51.0));
 }

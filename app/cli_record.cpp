@@ -1,0 +1,337 @@
+// trovela --record: a recorder without a window. The recorder's own tick, samples and export
+// text drive it, exactly as its tab does; this file only adds the clock that fires the ticks,
+// the output and the messages.
+#include "cli_record.h"
+
+#include "device/clock.h"
+#include "device/detection.h"
+#include "device/facade.h"
+#include "device/lcd.h"
+#include "device/settings.h"
+#include "recorders/bit_recorder.h"
+#include "recorders/duration_table.h"
+#include "recorders/measurement_file.h"
+#include "recorders/measurement_settings.h"
+#include "recorders/recording_export.h"
+#include "recorders/time_recorder.h"
+#include "recorders/xy_recorder.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C (and a service manager's stop) end the recording, not the process: the samples so far
+// are still written. No SA_RESTART, so that a sleep between two ticks ends at once.
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// False when an interrupt came first.
+bool SleepUntil(std::int64_t deadline) {
+    const timespec at{static_cast<std::time_t>(deadline / 1000000000),
+                      static_cast<long>(deadline % 1000000000)};
+    while (!interrupted) {
+        const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+        if (result == 0) return true;
+        if (result != EINTR) return false;
+    }
+    return false;
+}
+
+// "2:13", or "3:02:13" from an hour on.
+std::string ClockText(std::uint32_t milliseconds, bool hours) {
+    const std::uint32_t seconds = milliseconds / 1000;
+    char text[32];
+    if (hours) {
+        std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    }
+    return text;
+}
+
+// The progress line on a terminal, rewritten in place at most four times a second; messages
+// go on a line of their own.
+class Terminal {
+public:
+    Terminal(const char* recorder, std::uint32_t plannedMs)
+        : recorder_(recorder), planned_(plannedMs),
+          enabled_(isatty(STDERR_FILENO) == 1 && plannedMs > kShortRecordingMs) {}
+
+    void Progress(std::uint32_t elapsedMs) {
+        if (!enabled_) return;
+        const std::int64_t now = MonotonicNanoseconds();
+        if (shown_ && now - lastShown_ < kRefreshNs) return;
+        lastShown_ = now;
+        const std::uint32_t elapsed = std::min(elapsedMs, planned_);
+        const bool hours = planned_ >= 3600000;
+        std::fprintf(stderr, "\r%s: %u %% (%s von %s)\033[K", recorder_,
+                     static_cast<unsigned>(100ull * elapsed / planned_),
+                     ClockText(elapsed, hours).c_str(), ClockText(planned_, hours).c_str());
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void Finish(std::uint32_t elapsedMs) {
+        lastShown_ -= kRefreshNs;
+        Progress(elapsedMs);
+        if (shown_) std::fputc('\n', stderr);
+        shown_ = false;
+    }
+    void Message(const std::string& text) {
+        if (shown_) std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        lastShown_ -= kRefreshNs;
+    }
+
+private:
+    static constexpr std::uint32_t kShortRecordingMs = 5000;
+    static constexpr std::int64_t kRefreshNs = 250000000;
+    const char* recorder_;
+    std::uint32_t planned_;
+    bool enabled_;
+    bool shown_ = false;
+    std::int64_t lastShown_ = 0;
+};
+
+// The window around a recorder, as far as a headless run has one: the timer is the loop
+// below, the status texts stay unseen, a lost connection goes on from the simulation as the
+// I/O panel's "Seriell trennen" does.
+class HeadlessHost : public recorders::RecorderHost {
+public:
+    std::function<void()> autoSave;
+    std::function<void(const std::string&)> message;
+    bool connectionLost = false;
+
+    void ShowStatus(const std::string&) override {}
+    void NoHardClick() override {
+        device::ClosePort();
+        connectionLost = true;
+        message(" Verbindung getrennt, Simulation aktiv.");
+    }
+    void SetRunning(bool) override {}
+    void StartTimer(int) override {}
+    void StopTimer() override {}
+    void AutoSave() override { autoSave(); }
+    void ShowLiveValue(recorders::LiveLabel, double) override {}
+    void ShowInk(int, bool) override {}
+};
+
+// One recorder, seen the same way whichever it is.
+struct Recording {
+    const char* name;
+    int interval;
+    std::uint32_t plannedMs;
+    std::function<void()> click;
+    std::function<void()> tick;
+    std::function<bool()> running;
+    std::function<std::uint32_t()> elapsed;
+    std::function<recorders::ExportCells()> cells;
+    std::function<bool()> saveImage;
+};
+
+template <typename Recorder>
+Recording TimedRecording(const char* name, Recorder& recorder, const RecordOptions& options,
+                         DeferredPlot& plot) {
+    recorder.SetDurationItem(options.durationItem);
+    const recorders::Duration& duration = recorders::DurationAt(options.durationItem);
+    return {name,
+            recorders::DurationInterval(options.durationItem),
+            static_cast<std::uint32_t>(duration.milliseconds),
+            [&recorder] { recorder.Click(); },
+            [&recorder] { recorder.Tick(); },
+            [&recorder] { return recorder.Running(); },
+            [&recorder] {
+                const auto samples = recorder.Samples();
+                return samples.empty() ? 0u : static_cast<std::uint32_t>(samples.back().t);
+            },
+            [&recorder] { return recorders::ExportCellsOf(recorder); },
+            [&] { return SaveRecordingImage(options, recorder, plot); }};
+}
+
+// The XY recorder has no duration of its own: it ends after the given seconds, or by itself
+// when the ink runs out.
+Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& options,
+                      DeferredPlot& plot, std::uint32_t& startedAt) {
+    recorder.SetXChannel(options.xChannel);
+    recorder.SetYChannel(options.yChannel);
+    recorder.SetInterval(recorders::XyRateInterval(options.rate));
+    const auto planned = static_cast<std::uint32_t>(std::llround(*options.seconds * 1000));
+    const auto elapsed = [&startedAt] { return device::MillisecondClock() - startedAt; };
+    return {"XY-Schreiber",
+            recorder.Interval(),
+            planned,
+            [&recorder, &startedAt] {
+                startedAt = device::MillisecondClock();
+                recorder.Click();
+            },
+            [&recorder, elapsed, planned] {
+                recorder.Tick();
+                if (recorder.Recording() && elapsed() >= planned) recorder.Click();
+            },
+            [&recorder] { return recorder.Recording(); },
+            elapsed,
+            [&recorder] { return recorders::ExportCellsOf(recorder); },
+            [&] { return SaveRecordingImage(options, recorder, plot); }};
+}
+
+// The recording's millisecond clock: from 0 at the first sample, one interval per tick.
+struct VirtualClock {
+    std::uint32_t now = 0;
+    explicit VirtualClock(bool on) : installed(on) {
+        if (on) device::SetMillisecondClock([this] { return now; });
+    }
+    ~VirtualClock() {
+        if (installed) device::SetMillisecondClock({});
+    }
+    VirtualClock(const VirtualClock&) = delete;
+    VirtualClock& operator=(const VirtualClock&) = delete;
+    bool installed;
+};
+
+// Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
+// on when a tick came more than one interval late. False when interrupted.
+bool RunTicks(Recording& recording, bool virtualClock, Terminal& terminal) {
+    VirtualClock clock(virtualClock);
+    const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
+    recording.click();
+    std::int64_t deadline = MonotonicNanoseconds() + interval;
+    while (recording.running() && !interrupted) {
+        if (virtualClock) {
+            clock.now += static_cast<std::uint32_t>(recording.interval);
+        } else {
+            if (!SleepUntil(deadline)) break;
+            deadline += interval;
+            const std::int64_t now = MonotonicNanoseconds();
+            if (deadline < now) deadline = now + interval;
+        }
+        recording.tick();
+        terminal.Progress(recording.elapsed());
+    }
+    if (recording.running()) recording.click();
+    terminal.Finish(recording.elapsed());
+    return !interrupted;
+}
+
+// Connects as --run --port does; a port that does not answer leaves the simulation.
+void Connect(const std::string& port, Terminal& terminal) {
+    if (port.empty()) return;
+    const auto show = [&terminal](const std::string& text) { terminal.Message(text); };
+    show(device::ConnectProcedure(port, false, show).message);
+}
+
+// The toolkit only draws the image; it runs on the offscreen platform at scale 1, so that no
+// display is needed and the image has its size in pixels.
+// Its own notes (a missing XDG_RUNTIME_DIR under cron, say) would mix with the command's
+// messages on stderr; only its errors are shown.
+std::unique_ptr<QApplication> ImageApplication() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", "1", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    static int argc = 1;
+    static char name[] = "trovela";
+    static char* argv[] = {name, nullptr};
+    auto application = std::make_unique<QApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return application;
+}
+
+int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
+    Terminal terminal(recording.name, recording.plannedMs);
+    host.message = [&terminal](const std::string& text) { terminal.Message(text); };
+    bool fileFault = false;
+    host.autoSave = [&] {
+        if (options.out.empty()) return;
+        const bool saved =
+            recorders::ReplaceFileAtomically(options.out, recorders::ExportText(recording.cells()));
+        if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
+        fileFault = !saved;
+    };
+    // A file that cannot be written is found before the recording, not after it.
+    if (!options.out.empty() && !recorders::ReplaceFileAtomically(options.out, "")) {
+        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
+                     options.out.c_str());
+        return kBadCall;
+    }
+    Connect(options.port, terminal);
+    const bool completed = RunTicks(recording, options.virtualClock, terminal);
+
+    int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;
+    const std::string text = recorders::ExportText(recording.cells());
+    bool toStdout = options.out.empty();
+    if (!toStdout && !recorders::ReplaceFileAtomically(options.out, text)) {
+        // Nothing is lost: what the file should hold goes to stdout instead.
+        std::fprintf(stderr, " Datei-Fehler: %s, die Messdaten folgen auf stdout\n",
+                     options.out.c_str());
+        toStdout = true;
+        if (code == kDone) code = kBadCall;
+    }
+    if (toStdout) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!options.image.empty() && !recording.saveImage()) {
+        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
+                     options.image.c_str());
+        if (code == kDone) code = kBadCall;
+    }
+    return code;
+}
+
+} // namespace
+
+int RecordCommand(const Arguments& args) {
+    RecordOptions options;
+    if (!ParseRecordArguments(args, options)) return kBadCall;
+    const auto application = options.image.empty() ? nullptr : ImageApplication();
+    recorders::SetCountsPerVolt(recorders::RangesForVoltageMode(options.threeVolt).countsPerVolt);
+    device::LoadSettings();
+    CatchInterrupts();
+
+    HeadlessHost host;
+    DeferredPlot plot;
+    recorders::TimeRecorder time(host, plot);
+    recorders::XyRecorder xy(host, plot);
+    recorders::BitRecorder bits(host, plot);
+    time.SetChannel(options.channel);
+    std::uint32_t xyStartedAt = 0;
+    Recording recording =
+        options.kind == RecorderKind::Time  ? TimedRecording("TY-Schreiber", time, options, plot)
+        : options.kind == RecorderKind::Bit ? TimedRecording("Bit-Schreiber", bits, options, plot)
+                                            : XyRecording(xy, options, plot, xyStartedAt);
+    const int code = Record(recording, options, host);
+    device::HardwareShutdown();
+    return code;
+}
+
+} // namespace app

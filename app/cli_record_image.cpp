@@ -1,0 +1,72 @@
+// The diagram of a headless recording: the recorder's own tab, set up as the user would set it
+// (voltage switch first, then the tab's lists), draws it without a display.
+#include "cli_record.h"
+
+#include "controls/diagramm.h"
+#include "recorders/bit_recorder_page.h"
+#include "recorders/diagram_plot.h"
+#include "recorders/measurement_settings.h"
+#include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
+
+#include <QComboBox>
+#include <QString>
+
+#include <functional>
+
+namespace app {
+namespace {
+
+constexpr int kImageWidth = 800;
+constexpr int kImageHeight = 500;
+
+// The tab's diagram repaints with the headless recorder's samples in place of its own.
+bool PaintAndSave(TDiagramm* diagram, DeferredPlot& plot, const std::function<void()>& painted,
+                  const std::string& path) {
+    recorders::DiagramPlot target(diagram);
+    plot.target = &target;
+    diagram->OnPainted = [&](TDiagramm*) { painted(); };
+    diagram->resize(kImageWidth, kImageHeight);
+    diagram->Repaint();
+    diagram->OnPainted = nullptr;
+    plot.target = nullptr;
+    return diagram->Image().save(QString::fromStdString(path), "PNG");
+}
+
+template <typename Page>
+void ApplyVoltage(Page& page, const RecordOptions& options) {
+    if (options.threeVolt) page.ApplyVoltageMode(recorders::RangesForVoltageMode(true));
+}
+
+} // namespace
+
+bool SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& recorder,
+                        DeferredPlot& plot) {
+    recorders::TimeRecorderPage page({});
+    ApplyVoltage(page, options);
+    page.Timeyt->setCurrentIndex(options.durationItem);
+    page.ytchannel->setCurrentIndex(options.channel);
+    return PaintAndSave(
+        page.ytDiagram, plot, [&] { recorder.Painted(); }, options.image);
+}
+
+bool SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& recorder,
+                        DeferredPlot& plot) {
+    recorders::XyRecorderPage page({});
+    ApplyVoltage(page, options);
+    page.xytime->setCurrentIndex(options.rate);
+    page.ComboBoxXYX->setCurrentIndex(options.xChannel);
+    page.ComboBoxXYY->setCurrentIndex(options.yChannel);
+    return PaintAndSave(
+        page.xyDiagram, plot, [&] { recorder.Painted(); }, options.image);
+}
+
+bool SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
+                        DeferredPlot& plot) {
+    recorders::BitRecorderPage page({});
+    page.ddtime->setCurrentIndex(options.durationItem);
+    return PaintAndSave(
+        page.ddDiagram, plot, [&] { recorder.Painted(); }, options.image);
+}
+
+} // namespace app
