@@ -221,8 +221,9 @@ struct VirtualClock {
 
 // Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
 // on when a tick came more than one interval late. False when interrupted.
-bool RunTicks(Recording& recording, bool virtualClock, Terminal& terminal) {
+bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Terminal& terminal) {
     VirtualClock clock(virtualClock);
+    SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
     recording.click();
     std::int64_t deadline = MonotonicNanoseconds() + interval;
@@ -287,7 +288,7 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         return kBadCall;
     }
     Connect(options.port, terminal);
-    const bool completed = RunTicks(recording, options.virtualClock, terminal);
+    const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
     int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;
     const std::string text = recorders::ExportText(recording.cells());

@@ -1,6 +1,7 @@
 #pragma once
 // trovela --record: what the command line asks for, and the pieces of the headless recording.
 #include "cli_commands.h"
+#include "cli_lab.h"
 
 #include "recorders/plot.h"
 
@@ -30,6 +31,7 @@ struct RecordOptions {
     bool virtualClock = false;
     std::string out;
     std::string image;
+    LabChoice lab;
 
     RecordOptions();
 };

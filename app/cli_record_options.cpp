@@ -115,6 +115,13 @@ bool ChooseImage(const std::string& value, RecordOptions& options) {
     return true;
 }
 
+bool ChooseInputs(const std::string& value, RecordOptions& options) {
+    const Arguments args{"--inputs", value};
+    std::size_t i = 0;
+    bool consumed = false;
+    return ParseLabOption(args, i, options.lab, consumed);
+}
+
 enum Kinds : unsigned { kTy = 1, kXy = 2, kBit = 4, kAllKinds = 7 };
 
 struct Option {
@@ -165,6 +172,12 @@ const std::vector<Option>& Options() {
              return true;
          }},
         {"--image", kAllKinds, true, ChooseImage},
+        {"--lab", kAllKinds, true,
+         [](const std::string& v, RecordOptions& o) {
+             o.lab.lab = v;
+             return true;
+         }},
+        {"--inputs", kAllKinds, true, ChooseInputs},
     };
     return options;
 }
@@ -233,7 +246,7 @@ bool ParseRecordArguments(const Arguments& args, RecordOptions& options) {
         std::fputs("--record XY: --seconds fehlt (wie lange aufgezeichnet wird)\n", stderr);
         return false;
     }
-    return true;
+    return CheckLabChoice(options.lab);
 }
 
 } // namespace app

@@ -1,9 +1,9 @@
 // trovela --run: a program file run without a window, driven as the run page drives it.
 #include "cli_commands.h"
+#include "cli_lab.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
-#include "device/lab.h"
 #include "device/lcd.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
@@ -25,8 +25,7 @@ struct RunOptions {
     bool virtualClock = false;
     std::optional<long long> maxSteps;
     std::string port;
-    std::string lab;
-    std::optional<int> inputs;
+    LabChoice lab;
     std::string lcd;
 };
 
@@ -34,27 +33,6 @@ template <typename Number>
 bool ParseNonNegative(const std::string& text, Number& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && value >= 0;
-}
-
-// The lab must be one of the names; switches are there to set only in "Schalter".
-bool CheckLabArguments(RunOptions& options) {
-    if (!options.lab.empty()) {
-        const auto name = device::LabName(options.lab);
-        if (!name) {
-            std::string names;
-            for (const std::string& known : device::LabNames())
-                names += (names.empty() ? "" : ", ") + known;
-            std::fprintf(stderr, "--lab: unbekannter Versuchsaufbau: %s (möglich: %s)\n",
-                         options.lab.c_str(), names.c_str());
-            return false;
-        }
-        options.lab = *name;
-    }
-    if (options.inputs && options.lab != "Schalter") {
-        std::fputs("--inputs: nur mit --lab Schalter\n", stderr);
-        return false;
-    }
-    return true;
 }
 
 // False with a message on stderr when the arguments are not a valid call.
@@ -78,15 +56,10 @@ bool ParseRunArguments(const Arguments& args, RunOptions& options) {
             options.maxSteps = steps;
         } else if (arg == "--port" && hasValue) {
             options.port = args[++i];
-        } else if (arg == "--lab" && hasValue) {
-            options.lab = args[++i];
-        } else if (arg == "--inputs" && hasValue) {
-            int inputs = 0;
-            if (!ParseNonNegative(args[++i], inputs) || inputs > 255) {
-                std::fprintf(stderr, "--inputs: keine Zahl von 0 bis 255: %s\n", args[i].c_str());
-                return false;
-            }
-            options.inputs = inputs;
+        } else if (bool lab = false; !ParseLabOption(args, i, options.lab, lab)) {
+            return false;
+        } else if (lab) {
+            continue;
         } else if (arg == "--lcd" && hasValue) {
             options.lcd = args[++i];
         } else if (!arg.starts_with("--") && options.file.empty()) {
@@ -100,7 +73,7 @@ bool ParseRunArguments(const Arguments& args, RunOptions& options) {
         std::fputs("--run: keine Programmdatei angegeben\n", stderr);
         return false;
     }
-    return CheckLabArguments(options);
+    return CheckLabChoice(options.lab);
 }
 
 // The run page without widgets: output lines go to stdout as they are added, nothing else
@@ -170,8 +143,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     VirtualClock clock;
     if (options.virtualClock) clock.Install();
     // Set up on the run's clock, so that the lab starts at the program's start.
-    if (!options.lab.empty()) device::SelectLab(options.lab);
-    if (options.inputs) device::SetLabSwitches(static_cast<std::uint8_t>(*options.inputs));
+    SetUpLab(options.lab);
     const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
     long long steps = 0;
     int code = kEnded;

@@ -18,7 +18,7 @@ const char* const kHelp =
     "      --lcd DATEI                 am Ende die vier Zeilen des LCD-Displays in DATEI\n"
     "  trovela --record TY|XY|BIT [--duration TEXT] [--channel TEXT] [--x TEXT --y TEXT]\n"
     "                  [--rate TEXT] [--seconds S] [--volt 3.3] [--port NAME] [--virtual-clock]\n"
-    "                  [--out DATEI] [--image DATEI.png]\n"
+    "                  [--lab NAME [--inputs N]] [--out DATEI] [--image DATEI.png]\n"
     "                                  Messung ohne Fenster aufzeichnen (Text auf stdout\n"
     "                                  oder in DATEI, Diagramm 800 x 500 als PNG)\n"
     "  trovela --list-ports            serielle Schnittstellen auflisten\n"

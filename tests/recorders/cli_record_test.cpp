@@ -94,6 +94,13 @@ TEST_F(CliRecord, VirtualClockRecordsTheSimulationAtEveryTick) {
         xy += recorders::FormatExportNumber(point.first / 51.0) + "\t" +
               recorders::FormatExportNumber(point.second / 51.0) + "\n";
     }
+    // The heated block at rest reads 20 °C on both sensors; the switches are the inputs.
+    std::vector<recorders::TimeSample> heating;
+    std::string switches;
+    for (std::int32_t t = 0; t <= 1000; t += 20) {
+        heating.push_back({51, 51, t});
+        switches += recorders::FormatExportNumber(t / 1000.0) + "\t5\n";
+    }
     const VirtualCase cases[] = {
         {"TY A und B, 1 s",
          {"TY", "--duration", "1 Sekunde", "--channel", "A und B-Eingang", "--virtual-clock"},
@@ -109,6 +116,14 @@ TEST_F(CliRecord, VirtualClockRecordsTheSimulationAtEveryTick) {
         {"XY A against B-A, 3 s",
          {"XY", "--y", "(B-A)-Eingang", "--rate", "Schnell", "--seconds", "3", "--virtual-clock"},
          xy},
+        {"TY against the heating lab",
+         {"TY", "--duration", "1 Sekunde", "--channel", "A und B-Eingang", "--lab", "heizung",
+          "--virtual-clock"},
+         recorders::ExportText(recorders::TimeExportCells(heating, recorders::kChannelAB, 51.0))},
+        {"BIT against the switches",
+         {"BIT", "--duration", "1 Sekunde", "--lab", "Schalter", "--inputs", "5",
+          "--virtual-clock"},
+         switches},
     };
     for (const VirtualCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +202,8 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
         {{"TY", "--out"}, "Wert fehlt"},
         {{"TY", "--schnell"}, "--schnell"},
         {{"TY", "--out", "fehlt/ty.txt", "--virtual-clock"}, "fehlt/ty.txt"},
+        {{"TY", "--lab", "Labor"}, "Sinus, Schalter, Rückkopplung, RC-Glied, Heizung"},
+        {{"BIT", "--inputs", "5"}, "nur mit --lab Schalter"},
     };
     for (const WrongCall& call : calls) {
         SCOPED_TRACE(testing::PrintToString(call.args));
