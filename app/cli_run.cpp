@@ -4,6 +4,7 @@
 #include "device/clock.h"
 #include "device/detection.h"
 #include "device/lcd.h"
+#include "device/serial_port.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
 #include "lang/run_control.h"
@@ -115,7 +116,15 @@ struct VirtualClock {
     }
 };
 
-enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3 };
+enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3, kConnectionLost = 4 };
+
+// As the I/O panel does: the moment the interface is lost, say so; the run goes on against
+// the simulation.
+bool ReportConnectionLost() {
+    if (!device::TakeConnectionLost()) return false;
+    std::fputs(" Verbindung getrennt, Simulation aktiv.\n", stderr);
+    return true;
+}
 
 // Ticks of the run timer until the program ends or the step limit is reached.
 int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
@@ -125,6 +134,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
     const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
     long long steps = 0;
     int code = kEnded;
+    bool lost = false;
     control.RunProgram();
     while (host.TimerEnabled()) {
         if (options.maxSteps && steps >= *options.maxSteps) {
@@ -136,6 +146,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
         if (!options.virtualClock && options.delay > 0)
             device::SleepMilliseconds(static_cast<unsigned>(options.delay));
         control.TimerRunTimer();
+        if (ReportConnectionLost()) lost = true;
         ++steps;
         if (options.virtualClock) clock.now += advance;
     }
@@ -143,6 +154,8 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
         std::fprintf(stderr, "%s\n", control.AbortMessage().c_str());
         code = kAborted;
     }
+    // A run that lost its interface has not done what it was meant to do on the hardware.
+    if (lost && (code == kEnded || code == kStepLimit)) code = kConnectionLost;
     device::HardwareShutdown();
     if (options.virtualClock) VirtualClock::Remove();
     return code;

@@ -21,7 +21,8 @@ const char* const kHelp =
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
     "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
-    "  3  --run: Schrittgrenze erreicht\n";
+    "  3  --run: Schrittgrenze erreicht\n"
+    "  4  --run: Verbindung zum Interface unterwegs verloren (vor 0 und 3)\n";
 
 } // namespace
 

@@ -256,7 +256,6 @@ void TForm1::CreateRecorderPages() {
 }
 
 void TForm1::FormDestroy() {
-    device::ClosePort();
     device::HardwareShutdown();
 }
 

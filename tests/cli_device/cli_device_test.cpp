@@ -1,6 +1,5 @@
 // trovela --list-ports and --connect as a user runs them.
-#include "../device/scratch_directory.h"
-#include "pty_peer/pty_peer.h"
+#include "cli_fixture.h"
 
 #include "device/port_discovery.h"
 
@@ -16,64 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class CliDeviceTest : public testing::Test {
-protected:
-    CliDeviceTest() : dir(fs::temp_directory_path() / ("trovela-cli-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~CliDeviceTest() override { fs::remove_all(dir); }
-
-    // Runs trovela with args in the scratch directory, which may hold a trovela.ini.
-    Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), TROVELA_EXECUTABLE);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outPath = (dir / "stdout").string();
-        const std::string errPath = (dir / "stderr").string();
-        const std::string cwd = dir.string();
-
-        const pid_t child = fork();
-        if (child == 0) {
-            // Only async-signal-safe calls between fork and exec: the peer thread runs.
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-            dup2(out, 1);
-            dup2(err, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Outcome outcome;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-            outcome.exitCode = WEXITSTATUS(status);
-        outcome.out = Slurp(outPath);
-        outcome.err = Slurp(errPath);
-        return outcome;
-    }
-
-    void WriteIni(const std::string& text) const { std::ofstream(dir / "trovela.ini") << text; }
-
-    ScratchDirectory scratch{"cli"};
-    const fs::path dir = scratch.Path();
-    pty_peer::PtyPeer peer;
-};
 
 TEST_F(CliDeviceTest, ListPortsPrintsOneNameALine) {
     const Outcome outcome = Run({"--list-ports"});

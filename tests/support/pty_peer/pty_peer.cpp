@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kStop = 's';
 constexpr char kVanish = 'v';
+constexpr char kRateChanged = 'r';
 
 unsigned BaudOf(speed_t speed) {
     struct Entry {
@@ -90,15 +91,20 @@ void PtyPeer::CloseSides() {
 }
 
 void PtyPeer::Run() {
+    constexpr int kSliceMs = 10; // a rate is kept slice by slice
     for (;;) {
         const int master = master_;
+        const long rate = readRate_;
         pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master, POLLIN, 0}};
-        const int n = poll(fds, master >= 0 ? 2 : 1, -1);
+        const bool reading = master >= 0 && rate != 0;
+        const int n = poll(fds, reading ? 2 : 1, rate < 0 ? -1 : kSliceMs);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return;
         if (fds[0].revents & POLLIN) {
             char request = 0;
-            if (read(wakeRead_, &request, 1) == 1 && request == kVanish) {
+            if (read(wakeRead_, &request, 1) != 1) return;
+            if (request == kRateChanged) continue;
+            if (request == kVanish) {
                 const std::lock_guard lock(mutex_);
                 CloseSides();
                 vanished_ = true;
@@ -107,11 +113,17 @@ void PtyPeer::Run() {
             }
             return;
         }
-        if (master < 0 || !(fds[1].revents & POLLIN)) continue;
+        if (!reading || !(fds[1].revents & POLLIN)) continue;
         std::uint8_t buffer[256];
-        const auto got = read(master, buffer, sizeof buffer);
+        const std::size_t most =
+            rate < 0 ? sizeof buffer
+                     : std::clamp<std::size_t>(static_cast<std::size_t>(rate) * kSliceMs / 1000, 1,
+                                               sizeof buffer);
+        const auto got = read(master, buffer, most);
         for (ssize_t i = 0; i < got && master_ >= 0; ++i)
             Handle(buffer[i]);
+        if (rate > 0 && got > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / rate));
     }
 }
 
@@ -175,6 +187,12 @@ void PtyPeer::SetAnswering(bool on) {
 void PtyPeer::VanishOn(std::uint8_t command) {
     const std::lock_guard lock(mutex_);
     vanishOn_ = command;
+}
+
+void PtyPeer::ReadAtMost(std::optional<unsigned> bytesPerSecond) {
+    readRate_ = bytesPerSecond ? static_cast<long>(*bytesPerSecond) : -1;
+    // Wake the thread, so that it stops or starts reading at once.
+    [[maybe_unused]] const auto n = write(wakeWrite_, &kRateChanged, 1);
 }
 
 void PtyPeer::Vanish() {

@@ -14,7 +14,8 @@
 // The line settings the system applied are read with tcgetattr on the master. The peer keeps
 // the slave side open itself, so the system may close and reopen the port without a hang-up;
 // Vanish() closes both sides, as when a USB adapter is pulled. A pseudo-terminal has no
-// modem lines: requests for DTR or RTS fail on it.
+// modem lines: requests for DTR or RTS fail on it. ReadAtMost(20000) makes a slow peer,
+// ReadAtMost(0) one that never reads.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -62,6 +63,9 @@ public:
     void SetAnswering(bool on);
     // When command arrives, close the master instead of answering.
     void VanishOn(std::uint8_t command);
+    // Read at most this many bytes a second from the line (a slow USB adapter); 0 stops
+    // reading altogether, so the line fills up and writes block; nullopt reads at once again.
+    void ReadAtMost(std::optional<unsigned> bytesPerSecond);
     // Close the master now; the port hangs up.
     void Vanish();
     bool Vanished() const;
@@ -101,6 +105,7 @@ private:
     std::vector<std::uint8_t> valueCommands_;
     std::optional<LineSettings> onlyAt_;
     std::optional<std::uint8_t> vanishOn_;
+    std::atomic<long> readRate_ = -1; // bytes a second; -1 unlimited, 0 not at all
     bool answering_ = true;
     bool expectValue_ = false;
     bool vanished_ = false;
