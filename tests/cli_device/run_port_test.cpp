@@ -3,7 +3,6 @@
 #include "cli_fixture.h"
 
 #include <cstdint>
-#include <thread>
 
 namespace {
 
@@ -70,12 +69,8 @@ TEST_F(RunOnPort, ASlowInterfaceGetsEveryOutputByteInOrder) {
 // An interface that takes nothing more: the run reports the loss once and ends on the
 // simulation with its own code.
 TEST_F(RunOnPort, AnInterfaceThatStopsReadingEndsTheConnectionNotTheRun) {
-    std::thread stop([this] {
-        peer.WaitReceived(3, 10000); // connected and identified
-        peer.ReadAtMost(0);
-    });
+    peer.StopReadingAfter(5); // din twice and 13: connected and identified; one output
     const Outcome outcome = RunOutputs(60000);
-    stop.join();
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_EQ(outcome.err.find(kLost), outcome.err.rfind(kLost)) << outcome.err;
     EXPECT_NE(outcome.err.find(kLost), std::string::npos) << outcome.err;

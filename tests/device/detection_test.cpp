@@ -236,14 +236,11 @@ TEST_F(ConnectTest, InterfaceLostDuringIdentification) {
         pty_peer::PtyPeer board;
         board.Answer(211, {0});
         board.Answer(13, {3});
-        if (hangUp) board.VanishOn(13);
-        std::thread silence([&] {
-            if (hangUp) return;
-            board.WaitReceived(1, 5000); // the first din is answered, nothing after it
-            board.SetAnswering(false);
-        });
+        if (hangUp)
+            board.VanishOn(13);
+        else
+            board.FallSilentAfter(1); // the first din is answered, nothing after it
         const auto result = device::ConnectProcedure(board.PortName(), false, nullptr);
-        silence.join();
         EXPECT_FALSE(result.connected) << hangUp;
         EXPECT_EQ(result.message,
                   " Hardware an " + board.PortName() + " nicht erkannt, nur Simulationswerte.")
