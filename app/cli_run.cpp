@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -116,7 +117,42 @@ struct VirtualClock {
     }
 };
 
-enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3, kConnectionLost = 4 };
+enum ExitCode {
+    kEnded = 0,
+    kAborted = 1,
+    kBadCall = 2,
+    kStepLimit = 3,
+    kConnectionLost = 4,
+    kInterrupted = 130,
+};
+
+// Ctrl+C ends the run between two steps, so that the shutdown still switches the outputs off.
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+class InterruptHandlers {
+public:
+    InterruptHandlers() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &savedInt_);
+        sigaction(SIGTERM, &action, &savedTerm_);
+    }
+    ~InterruptHandlers() {
+        sigaction(SIGINT, &savedInt_, nullptr);
+        sigaction(SIGTERM, &savedTerm_, nullptr);
+    }
+    InterruptHandlers(const InterruptHandlers&) = delete;
+    InterruptHandlers& operator=(const InterruptHandlers&) = delete;
+
+private:
+    struct sigaction savedInt_ {};
+    struct sigaction savedTerm_ {};
+};
 
 // As the I/O panel does: the moment the interface is lost, say so; the run goes on against
 // the simulation.
@@ -135,8 +171,14 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
     long long steps = 0;
     int code = kEnded;
     bool lost = false;
+    const InterruptHandlers handlers;
     control.RunProgram();
     while (host.TimerEnabled()) {
+        if (interrupted) {
+            control.StopProgram();
+            code = kInterrupted;
+            break;
+        }
         if (options.maxSteps && steps >= *options.maxSteps) {
             std::fprintf(stderr, " Schrittgrenze erreicht: %lld Schritte\n", steps);
             control.StopProgram();

@@ -22,7 +22,8 @@ const char* const kHelp =
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen\n"
     "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm\n"
     "  3  --run: Schrittgrenze erreicht\n"
-    "  4  --run: Verbindung zum Interface unterwegs verloren (vor 0 und 3)\n";
+    "  4  --run: Verbindung zum Interface unterwegs verloren (vor 0 und 3)\n"
+    "  130 --run: mit Strg+C beendet (Ausgänge zuvor auf 0)\n";
 
 } // namespace
 

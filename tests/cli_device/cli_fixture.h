@@ -28,8 +28,8 @@ inline std::string Slurp(const std::filesystem::path& path) {
 
 class CliDeviceTest : public testing::Test {
 protected:
-    // Runs trovela with args in the scratch directory.
-    Outcome Run(std::vector<std::string> args) const {
+    // Starts trovela with args in the scratch directory; Finish waits for it.
+    pid_t Start(std::vector<std::string> args) const {
         args.insert(args.begin(), TROVELA_EXECUTABLE);
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -50,14 +50,20 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    Outcome Finish(pid_t child) const {
         Outcome outcome;
         int status = 0;
         if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
             outcome.exitCode = WEXITSTATUS(status);
-        outcome.out = Slurp(outPath);
-        outcome.err = Slurp(errPath);
+        outcome.out = Slurp(dir / "stdout");
+        outcome.err = Slurp(dir / "stderr");
         return outcome;
     }
+
+    Outcome Run(std::vector<std::string> args) const { return Finish(Start(std::move(args))); }
 
     void WriteIni(const std::string& text) const { std::ofstream(dir / "trovela.ini") << text; }
 
