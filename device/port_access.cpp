@@ -128,8 +128,8 @@ std::string OpenFailureText(const std::string& port, int error) {
     case EPERM: {
         const std::string group = GroupOf(path);
         if (group.empty()) return base + " Keine Berechtigung für " + path + ".";
-        return base + " Keine Berechtigung für " + path + ": Sie gehört der Gruppe " + group +
-               ". Abhilfe: sudo usermod -aG " + group + " $USER, danach neu anmelden.";
+        return base + " Keine Berechtigung für " + path + ": Die Schnittstelle gehört der Gruppe " +
+               group + ". Abhilfe: sudo usermod -aG " + group + " $USER, danach neu anmelden.";
     }
     case EBUSY: {
         const std::string holders = Holders(path);

@@ -64,8 +64,9 @@ TEST_F(PortAccessTest, NoPermissionNamesTheGroupAndTheCommand) {
     ASSERT_NE(owner, nullptr);
     const std::string name = owner->gr_name;
     EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()),
-              " Keine Verbindung. Keine Berechtigung für " + Path() + ": Sie gehört der Gruppe " +
-                  name + ". Abhilfe: sudo usermod -aG " + name + " $USER, danach neu anmelden.");
+              " Keine Verbindung. Keine Berechtigung für " + Path() +
+                  ": Die Schnittstelle gehört der Gruppe " + name + ". Abhilfe: sudo usermod -aG " +
+                  name + " $USER, danach neu anmelden.");
     EXPECT_TRUE(peer.Received().empty());
 }
 
