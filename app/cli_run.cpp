@@ -5,12 +5,14 @@
 #include "device/clock.h"
 #include "device/detection.h"
 #include "device/lcd.h"
+#include "device/serial_port.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
 #include "lang/run_control.h"
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -135,7 +137,50 @@ void WriteDisplayRows(std::FILE* file) {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-enum ExitCode { kEnded = 0, kAborted = 1, kBadCall = 2, kStepLimit = 3 };
+enum ExitCode {
+    kEnded = 0,
+    kAborted = 1,
+    kBadCall = 2,
+    kStepLimit = 3,
+    kConnectionLost = 4,
+    kInterrupted = 130,
+};
+
+// Ctrl+C ends the run between two steps, so that the shutdown still switches the outputs off.
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+class InterruptHandlers {
+public:
+    InterruptHandlers() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &savedInt_);
+        sigaction(SIGTERM, &action, &savedTerm_);
+    }
+    ~InterruptHandlers() {
+        sigaction(SIGINT, &savedInt_, nullptr);
+        sigaction(SIGTERM, &savedTerm_, nullptr);
+    }
+    InterruptHandlers(const InterruptHandlers&) = delete;
+    InterruptHandlers& operator=(const InterruptHandlers&) = delete;
+
+private:
+    struct sigaction savedInt_ {};
+    struct sigaction savedTerm_ {};
+};
+
+// As the I/O panel does: the moment the interface is lost, say so; the run goes on against
+// the simulation.
+bool ReportConnectionLost() {
+    if (!device::TakeConnectionLost()) return false;
+    std::fputs(" Verbindung getrennt, Simulation aktiv.\n", stderr);
+    return true;
+}
 
 // Ticks of the run timer until the program ends or the step limit is reached.
 int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
@@ -147,8 +192,15 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
     long long steps = 0;
     int code = kEnded;
+    bool lost = false;
+    const InterruptHandlers handlers;
     control.RunProgram();
     while (host.TimerEnabled()) {
+        if (interrupted) {
+            control.StopProgram();
+            code = kInterrupted;
+            break;
+        }
         if (options.maxSteps && steps >= *options.maxSteps) {
             std::fprintf(stderr, " Schrittgrenze erreicht: %lld Schritte\n", steps);
             control.StopProgram();
@@ -158,6 +210,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
         if (!options.virtualClock && options.delay > 0)
             device::SleepMilliseconds(static_cast<unsigned>(options.delay));
         control.TimerRunTimer();
+        if (ReportConnectionLost()) lost = true;
         ++steps;
         if (options.virtualClock) clock.now += advance;
     }
@@ -166,6 +219,8 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
         code = kAborted;
     }
     if (lcd) WriteDisplayRows(lcd);
+    // A run that lost its interface has not done what it was meant to do on the hardware.
+    if (lost && (code == kEnded || code == kStepLimit)) code = kConnectionLost;
     device::HardwareShutdown();
     if (options.virtualClock) VirtualClock::Remove();
     return code;

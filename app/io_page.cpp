@@ -342,6 +342,8 @@ void IoPage::ShowStatus(const std::string& text) {
 }
 
 void IoPage::Timer2Timer() {
+    // A program step or a recorder may have lost the interface since the last tick.
+    if (device::TakeConnectionLost()) NoHardClick();
     // Setting an active timer's interval restarts it, which would stretch every period by the
     // work of the tick.
     const int interval = device::IsConnected() ? kConnectedPollInterval : kPollInterval;

@@ -33,8 +33,10 @@ const char* const kHelp =
     "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm,\n"
     "     --record: Messdatei oder Bild nicht schreibbar\n"
     "  3  --run: Schrittgrenze erreicht\n"
-    "  4  --record: Verbindung unterwegs verloren, weiter mit der Simulation aufgezeichnet\n"
-    "  130 --record: mit Strg+C beendet, die Datei enthält alle Messwerte bis dahin\n";
+    "  4  --run, --record: Verbindung zum Interface unterwegs verloren, weiter mit der\n"
+    "     Simulation (vor 0 und 3)\n"
+    "  130 mit Strg+C beendet: --run setzt die Ausgänge zuvor auf 0, --record schreibt\n"
+    "     alle Messwerte bis dahin\n";
 
 } // namespace
 

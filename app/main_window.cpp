@@ -260,7 +260,6 @@ void TForm1::CreateRecorderPages() {
 }
 
 void TForm1::FormDestroy() {
-    device::ClosePort();
     device::HardwareShutdown();
 }
 

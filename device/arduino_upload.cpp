@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <thread>
+#include <iterator>
 #include <vector>
 
 namespace device {
@@ -37,9 +37,10 @@ constexpr std::uint8_t kDeviceParameters[20] = {
     0xFF, 0xFF, 0x00, 0x80, 0x04, 0x00, 0x00, 0x00, 0x80, 0x00,
 };
 
+// A command goes out as one unit with its data and end byte: a USB serial device has only a
+// handful of write buffers, and every write takes one.
 void Send(std::initializer_list<std::uint8_t> bytes) {
-    for (const std::uint8_t b : bytes)
-        SendByte(b);
+    SendBytes(std::span(bytes.begin(), bytes.size()));
 }
 
 // Every answer starts with "in sync" and ends with "OK".
@@ -57,13 +58,11 @@ bool LoadAddress(std::size_t page) {
 }
 
 bool ProgramPage(const FlashPage& page) {
-    Send({Cmnd_STK_PROG_PAGE, 0x00, static_cast<std::uint8_t>(kFlashPageSize), kMemoryFlash});
-    for (const std::uint8_t b : page) {
-        SendByte(b);
-        std::this_thread::yield();
-    }
-    SleepMilliseconds(1);
-    SendByte(Sync_CRC_EOP);
+    std::vector<std::uint8_t> unit = {Cmnd_STK_PROG_PAGE, 0x00,
+                                      static_cast<std::uint8_t>(kFlashPageSize), kMemoryFlash};
+    unit.insert(unit.end(), page.begin(), page.end());
+    unit.push_back(Sync_CRC_EOP);
+    SendBytes(unit);
     return Acknowledged();
 }
 
@@ -169,10 +168,10 @@ private:
     }
 
     bool EnterProgramming() {
-        SendByte(Cmnd_STK_SET_DEVICE);
-        for (const std::uint8_t b : kDeviceParameters)
-            SendByte(b);
-        SendByte(Sync_CRC_EOP);
+        std::vector<std::uint8_t> unit = {Cmnd_STK_SET_DEVICE};
+        unit.insert(unit.end(), std::begin(kDeviceParameters), std::end(kDeviceParameters));
+        unit.push_back(Sync_CRC_EOP);
+        SendBytes(unit);
         // The bootloader ignores the parameters; going on without them is what it expects.
         LogStep(std::string("Initialisierung  ") + (Acknowledged() ? "erfolgt" : "gescheitert."));
 

@@ -1,7 +1,9 @@
 #include "detection.h"
 
 #include "facade.h"
+#include "port_access.h"
 #include "serial_port.h"
+#include "serial_transport.h"
 #include "settings.h"
 
 namespace device {
@@ -9,6 +11,29 @@ namespace {
 
 constexpr std::uint8_t kIdentifySketch = 13;
 constexpr std::uint8_t kIdentifyInterface = 1;
+
+// A Uno resets when the port opens, and its bootloader swallows what comes in its first
+// second; it starts the firmware about a second after the last byte it received. A query
+// that met it is asked again once that second has passed, and not before: every byte sent
+// to the bootloader earlier would keep it listening.
+constexpr std::chrono::milliseconds kBootloaderPatience{1200};
+
+// The din query of a connect attempt; true when the interface answered. The first query is
+// asked on the layer, as a failed one through the facade would close the port.
+bool AnswersInputQuery() {
+    const auto asked = LineClock::now();
+    if (QueryByte(CurrentSettings().din) >= 0) {
+        SetConnected(true);
+        return true;
+    }
+    if (PortReady() == 0) return false; // hung up: nothing more to wait for
+    const auto waited = LineClock::now() - asked;
+    if (waited < kBootloaderPatience)
+        PauseLine(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kBootloaderPatience - waited));
+    ReadInputs();
+    return IsConnected();
+}
 
 } // namespace
 
@@ -18,14 +43,15 @@ std::string DetectInterface() {
     if (ReadInputs() < 0) return name;
     name = "Arduino mit Quintrel-Script";
 
-    // Time-outs here leave the connection up: older interfaces simply do not know these bytes.
-    SendByte(kIdentifySketch);
-    int reply = ReceiveByte();
+    // Time-outs here leave the connection up: older interfaces simply do not know these
+    // bytes. A hang-up does not: the layer has dropped the connection, and "Simulation" says so.
+    int reply = QueryByte(kIdentifySketch);
+    if (!IsConnected()) return "Simulation";
     if (reply == 3) return name;
     if (reply == 2) name = "DigiSpark mit Quintrel-Script";
 
-    SendByte(kIdentifyInterface);
-    reply = ReceiveByte();
+    reply = QueryByte(kIdentifyInterface);
+    if (!IsConnected()) return "Simulation";
     Settings& settings = CurrentSettings();
     if (reply == 10) {
         name = "SIOS-Interface";
@@ -44,8 +70,6 @@ std::string DetectInterface() {
 ConnectResult ConnectProcedure(const std::string& port, bool ctrl,
                                const std::function<void(const std::string&)>& showMessage) {
     ConnectResult result;
-    result.message = " Keine Verbindung.";
-
     int opened = 0;
     if (ctrl) {
         if (showMessage) showMessage(port + ":19200,8,N,2");
@@ -53,13 +77,13 @@ ConnectResult ConnectProcedure(const std::string& port, bool ctrl,
     } else {
         opened = OpenPort(port);
     }
-    FlushInput();
-    ReadInputs();
-    bool connected = IsConnected();
-    if (opened > 0 && connected)
-        result.message = " Hardware an " + port + " verhält sich wie ein " + DetectInterface();
-
-    if (!connected) {
+    bool connected = opened > 0 && AnswersInputQuery();
+    if (connected) {
+        const std::string name = DetectInterface();
+        // An interface that answered once and then fell silent or hung up is not there.
+        connected = IsConnected();
+        if (connected) result.message = " Hardware an " + port + " verhält sich wie ein " + name;
+    } else {
         // A Pi Pico running the interface answers only while DTR is raised.
         opened = OpenPortWith(port, 9600, 8, 1);
         SetDTR(true);
@@ -69,11 +93,12 @@ ConnectResult ConnectProcedure(const std::string& port, bool ctrl,
             result.message =
                 " Hardware an " + port + " verhält sich wie ein Pi Pico RP2040 als Quintrel!";
     }
-    if (opened > 0 && !connected)
+    if (opened == 0)
+        result.message = OpenFailureText(port, LastOpenError());
+    else if (!connected)
         result.message = " Hardware an " + port + " nicht erkannt, nur Simulationswerte.";
     if (!connected) ClosePort();
-    // Detection itself may have lost an interface that stopped answering; report the truth.
-    result.connected = IsConnected();
+    result.connected = connected;
     return result;
 }
 

@@ -40,8 +40,15 @@ int RoundHalfEven(double value) {
 
 // A reply that did not come ends the connection; the facade then simulates.
 int CheckReply(int reply) {
-    if (reply < 0) ClosePort();
+    if (reply < 0) DropConnection();
     return reply;
+}
+
+// The interface takes the byte after the command as its value: both go out as one unit, so
+// that no other byte can come between them and a lost one cannot turn a value into a command.
+void SendWithValue(std::uint8_t command, std::uint8_t value) {
+    const std::uint8_t unit[2] = {command, value};
+    SendBytes(unit);
 }
 
 // Selects address, writes command, reads count bytes; the reply when it is complete.
@@ -115,8 +122,7 @@ int ReadAnalog(int channel) {
     AdvanceLabToNow();
     if (IsConnected()) {
         const Settings& s = CurrentSettings();
-        SendByte(channel == 1 ? s.adc1 : s.adc2);
-        return CheckReply(ReceiveByte());
+        return CheckReply(QueryByte(channel == 1 ? s.adc1 : s.adc2));
     }
     FacadeState& state = State();
     for (auto* source : {&ReadPcf8591, &ReadBh1750, &ReadAds1115}) {
@@ -130,9 +136,7 @@ int ReadAnalog(int channel) {
 int ReadInputs() {
     AdvanceLabToNow();
     if (PortReady() > 0) {
-        FlushInput();
-        SendByte(CurrentSettings().din);
-        const int reply = ReceiveByte();
+        const int reply = QueryByte(CurrentSettings().din);
         SetConnected(reply >= 0);
         return CheckReply(reply);
     }
@@ -153,10 +157,7 @@ int ReadInputs() {
 void WriteOutputs(std::uint8_t value) {
     AdvanceLabToNow();
     State().lastOutputs = value;
-    if (IsConnected()) {
-        SendByte(CurrentSettings().dout);
-        SendByte(value);
-    }
+    if (IsConnected()) SendWithValue(CurrentSettings().dout, value);
     if (I2cProbe(CurrentSettings().i2cdout)) I2cWrite({value});
     SelectDisplay();
 }
@@ -164,10 +165,7 @@ void WriteOutputs(std::uint8_t value) {
 void WriteAnalog(std::uint8_t value) {
     AdvanceLabToNow();
     State().lastAnalogOut = value;
-    if (IsConnected()) {
-        SendByte(CurrentSettings().aout);
-        SendByte(value);
-    }
+    if (IsConnected()) SendWithValue(CurrentSettings().aout, value);
     if (I2cProbe(CurrentSettings().i2cdac)) {
         I2cWrite({0x40, value});
     } else if (I2cProbe(kDac12Address)) {
@@ -178,6 +176,11 @@ void WriteAnalog(std::uint8_t value) {
                   static_cast<std::uint8_t>((code & 0x0F) << 4)});
     }
     SelectDisplay();
+}
+
+void SwitchOutputsOff() {
+    WriteOutputs(0);
+    WriteAnalog(0);
 }
 
 std::uint8_t LastOutputs() {

@@ -12,6 +12,10 @@ void WriteOutputs(std::uint8_t value);
 int ReadAnalog(int channel);
 void WriteAnalog(std::uint8_t value);
 
+// Digital and analog outputs 0 on the connected interface and on the I2C output port and
+// converters, so that nothing driven by them runs on once Trovela has gone.
+void SwitchOutputsOff();
+
 std::uint8_t LastOutputs();
 std::uint8_t LastInputs();
 std::uint8_t LastAnalogOut();

@@ -1,6 +1,7 @@
 #include "lcd.h"
 
 #include "clock.h"
+#include "facade.h"
 #include "i2c_bus.h"
 #include "serial_port.h"
 #include "settings.h"
@@ -172,6 +173,7 @@ void LcdGreeting() {
 }
 
 void HardwareShutdown() {
+    SwitchOutputsOff();
     LcdOff();
     I2cClose();
     ClosePort();

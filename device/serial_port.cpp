@@ -1,24 +1,27 @@
 #include "serial_port.h"
 
+#include "port_access.h"
+#include "serial_transport.h"
 #include "settings.h"
 
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
 
 namespace device {
 namespace {
 
 struct SerialState {
-    int descriptor = 0; // negative after a failed open, which counts as no port
-    int ready = 0;      // the descriptor once its line parameters were applied
+    std::unique_ptr<SerialTransport> line; // the open port, null when none
+    int ready = 0;                         // its descriptor once its parameters were applied
     bool connected = false;
+    bool lost = false; // a failed exchange ended the connection, and nobody has heard yet
+    int openError = 0; // why the last open failed
 };
+
+// A port that takes nothing for this long is as good as gone: the exchange has failed.
+constexpr std::chrono::milliseconds kDrainDeadline{1000};
 
 SerialState& State() {
     static SerialState state;
@@ -105,32 +108,6 @@ tcflag_t CharacterSize(int dataBits) {
     }
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Waits until the port is readable or the deadline passes; false on time-out or hang-up.
-bool WaitReadable(int fd, Clock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() < 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        const int n = poll(&p, 1, static_cast<int>(left.count()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        if (p.revents & POLLIN) return true;
-        return false; // POLLHUP, POLLERR, POLLNVAL: the port has gone away
-    }
-}
-
-// Descriptor 0 stands for "no port", yet open() returns it when stdin was closed; such a
-// port moves to a higher descriptor, and 0 is free again.
-int AboveZero(int fd) {
-    if (fd != 0) return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
-    close(fd);
-    return moved;
-}
-
 } // namespace
 
 // The attribute set is built from zero rather than edited from the port's current one, so
@@ -151,22 +128,20 @@ termios LineAttributes(int baud, int dataBits, int stopBits) {
 
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) {
     ClosePort();
-    const std::string path = "/dev/" + name;
     SerialState& s = State();
-    s.descriptor = AboveZero(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (s.descriptor < 1) return 0;
-    // A name that leads to an ordinary file or another device must not receive command bytes.
-    if (!isatty(s.descriptor)) {
-        ClosePort();
+    const std::string path = "/dev/" + name;
+    if (IsUserTerminal(path)) {
+        s.openError = kNotASerialPort;
         return 0;
     }
-    const termios t = LineAttributes(baud, dataBits, stopBits);
-    tcflush(s.descriptor, TCIOFLUSH);
-    tcsetattr(s.descriptor, TCSANOW, &t);
-    s.ready = s.descriptor;
-    tcflush(s.descriptor, TCOFLUSH);
-    tcflush(s.descriptor, TCIFLUSH);
-    return s.descriptor;
+    OpenedLine line = OpenLine(path, LineAttributes(baud, dataBits, stopBits));
+    s.openError = line.error;
+    if (!line.transport) return 0;
+    s.line = std::move(line.transport);
+    s.ready = s.line->Descriptor();
+    s.line->DiscardOutput();
+    s.line->DiscardInput();
+    return s.ready;
 }
 
 int OpenPort(const std::string& name) {
@@ -174,65 +149,85 @@ int OpenPort(const std::string& name) {
     return OpenPortWith(name, settings.baudrate, settings.databits, settings.stopbits);
 }
 
+int LastOpenError() {
+    return State().openError;
+}
+
 void ClosePort() {
     SerialState& s = State();
-    if (s.descriptor > 0) close(s.descriptor);
-    s.descriptor = 0;
+    s.line.reset();
     s.ready = 0;
     s.connected = false;
+    s.lost = false;
+}
+
+void DropConnection() {
+    ClosePort();
+    State().lost = true;
+}
+
+bool TakeConnectionLost() {
+    return std::exchange(State().lost, false);
+}
+
+bool SendBytes(std::span<const std::uint8_t> bytes) {
+    SerialTransport* line = State().line.get();
+    if (!line) return false;
+    if (line->Write(bytes, kDrainDeadline) == LineStatus::Ok) return true;
+    DropConnection();
+    return false;
 }
 
 void SendByte(std::uint8_t value) {
-    if (State().descriptor > 0) {
-        [[maybe_unused]] const auto written = write(State().descriptor, &value, 1);
-    }
-}
-
-int ReceiveByte() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const int fd = State().descriptor;
-    if (fd <= 0) return -1;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(500);
-    while (WaitReadable(fd, deadline)) {
-        std::uint8_t byte = 0;
-        const auto n = read(fd, &byte, 1);
-        if (n == 1) return byte;
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        return -1;
-    }
-    return -1;
+    SendBytes({&value, 1});
 }
 
 std::size_t ReceiveBytes(std::uint8_t* buffer, std::size_t count, unsigned timeoutMs) {
-    const int fd = State().descriptor;
-    if (fd <= 0) return 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = LineClock::now() + std::chrono::milliseconds(timeoutMs);
     std::size_t got = 0;
-    while (got < count && WaitReadable(fd, deadline)) {
-        const auto n = read(fd, buffer + got, count - got);
-        if (n > 0)
-            got += static_cast<std::size_t>(n);
-        else if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        else
-            break;
+    while (got < count) {
+        SerialTransport* line = State().line.get();
+        if (!line) break;
+        std::size_t n = 0;
+        const LineStatus status = line->Read({buffer + got, count - got}, n, deadline);
+        got += n;
+        if (status == LineStatus::HungUp) DropConnection();
+        if (status != LineStatus::Ok) break;
     }
     return got;
 }
 
+int ReceiveByte() {
+    PauseLine(std::chrono::milliseconds(5));
+    std::uint8_t byte = 0;
+    return ReceiveBytes(&byte, 1, 500) == 1 ? byte : -1;
+}
+
+int QueryByte(std::uint8_t command) {
+    FlushInput();
+    if (!SendBytes({&command, 1})) return -1;
+    return ReceiveByte();
+}
+
 void FlushInput() {
-    if (State().descriptor > 0) tcflush(State().descriptor, TCIFLUSH);
+    if (SerialTransport* line = State().line.get()) line->DiscardInput();
 }
 
 void FlushOutput() {
-    if (State().descriptor > 0) tcflush(State().descriptor, TCOFLUSH);
+    if (SerialTransport* line = State().line.get()) line->DiscardOutput();
+}
+
+void PauseLine(std::chrono::milliseconds duration) {
+    if (SerialTransport* line = State().line.get())
+        line->Pause(duration);
+    else
+        std::this_thread::sleep_for(duration);
 }
 
 namespace {
 bool SetModemLine(int line, bool on) {
-    const int fd = State().ready;
-    if (fd <= 0) return false;
-    return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+    SerialTransport* port = State().line.get();
+    return port && State().ready > 0 && port->SetModemLine(line, on);
 }
 } // namespace
 
@@ -244,7 +239,7 @@ bool SetRTS(bool on) {
 }
 
 int PortDescriptor() {
-    return State().descriptor > 0 ? State().descriptor : 0;
+    return State().line ? State().line->Descriptor() : 0;
 }
 int PortReady() {
     return State().ready;

@@ -194,6 +194,17 @@ TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     EXPECT_EQ(disconnects, 1);
 }
 
+// A program step's output that cannot reach an unplugged interface: the next poll says so.
+TEST_F(ConnectionTest, InterfaceLostOnAnOutputIsReportedAtTheNextPoll) {
+    ConnectArduino();
+    peer.Vanish();
+    device::WriteOutputs(3);
+    EXPECT_FALSE(device::IsConnected());
+    io->Timer2Timer();
+    EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
+    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+}
+
 TEST_F(ConnectionTest, TimeRecorderRecordsFromTheInterfaceAndGoesOnWhenItFallsSilent) {
     ConnectArduino();
     recorders::TimeRecorderPage* page = form->TabSheet3;

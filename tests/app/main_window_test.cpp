@@ -242,9 +242,18 @@ TEST_F(WindowTest, StatusTextSurvivesMenusHoveredOver) {
 
 TEST_F(WindowTest, DestroyingTheWindowSwitchesTheHardwareOff) {
     pty_peer::PtyPeer peer;
+    peer.TakesValue(81);
+    peer.TakesValue(64);
+    auto outputs = bus.Add<fake_i2c::Pcf8574>(0x26);
     ASSERT_GT(device::OpenPort(peer.PortName()), 0);
     ASSERT_NE(device::PortDescriptor(), 0);
+    device::SetConnected(true);
+    device::WriteOutputs(0x0F);
     form.reset();
+    // Outputs and analog output 0 on the interface before the port closed, and on the chips.
+    ASSERT_TRUE(peer.WaitReceived(6, 2000));
+    EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{81, 0x0F, 81, 0, 64, 0}));
+    EXPECT_EQ(outputs->Latch(), 0);
     EXPECT_EQ(device::PortDescriptor(), 0);
     EXPECT_FALSE(display->Backlight());
     EXPECT_FALSE(bus.IsOpen());

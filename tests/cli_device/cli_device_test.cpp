@@ -1,6 +1,5 @@
 // trovela --list-ports and --connect as a user runs them.
-#include "../device/scratch_directory.h"
-#include "pty_peer/pty_peer.h"
+#include "cli_fixture.h"
 
 #include "device/port_discovery.h"
 
@@ -9,70 +8,13 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class CliDeviceTest : public testing::Test {
-protected:
-    CliDeviceTest() : dir(fs::temp_directory_path() / ("trovela-cli-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~CliDeviceTest() override { fs::remove_all(dir); }
-
-    // Runs trovela with args in the scratch directory, which may hold a trovela.ini.
-    Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), TROVELA_EXECUTABLE);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outPath = (dir / "stdout").string();
-        const std::string errPath = (dir / "stderr").string();
-        const std::string cwd = dir.string();
-
-        const pid_t child = fork();
-        if (child == 0) {
-            // Only async-signal-safe calls between fork and exec: the peer thread runs.
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-            dup2(out, 1);
-            dup2(err, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Outcome outcome;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-            outcome.exitCode = WEXITSTATUS(status);
-        outcome.out = Slurp(outPath);
-        outcome.err = Slurp(errPath);
-        return outcome;
-    }
-
-    void WriteIni(const std::string& text) const { std::ofstream(dir / "trovela.ini") << text; }
-
-    ScratchDirectory scratch{"cli"};
-    const fs::path dir = scratch.Path();
-    pty_peer::PtyPeer peer;
-};
 
 TEST_F(CliDeviceTest, ListPortsPrintsOneNameALine) {
     const Outcome outcome = Run({"--list-ports"});
@@ -125,10 +67,61 @@ TEST_F(CliDeviceTest, ConnectReadsTheSettingsFile) {
     EXPECT_EQ(peer.Received().front(), 100);
 }
 
-TEST_F(CliDeviceTest, MissingPortGivesNoConnection) {
+TEST_F(CliDeviceTest, MissingPortGivesNoConnectionAndSaysWhy) {
     const Outcome outcome = Run({"--connect", "ttyDoesNotExist7"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, " Keine Verbindung.\n");
+    EXPECT_EQ(outcome.out, " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) vorhanden. "
+                           "Ist das Gerät angeschlossen?\n");
+}
+
+// A device that hangs up when it is asked to identify itself is no interface.
+TEST_F(CliDeviceTest, HangUpDuringIdentificationIsNoConnection) {
+    peer.Answer(211, {0});
+    peer.VanishOn(13);
+    const Outcome outcome = Run({"--connect", peer.PortName()});
+    EXPECT_TRUE(peer.Vanished());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte.\n");
+}
+
+TEST_F(CliDeviceTest, TerminalsAndConsolesAreRefused) {
+    for (const char* name : {"tty", "console", "tty0", "tty63"}) {
+        const Outcome outcome = Run({"--connect", name});
+        EXPECT_EQ(outcome.exitCode, 1) << name;
+        EXPECT_EQ(outcome.out, std::string(" Keine Verbindung. ") + name +
+                                   " ist keine serielle Schnittstelle.\n");
+    }
+}
+
+// Started from a terminal, trovela must not take that terminal for an interface: no byte may
+// reach it and its settings must stay as they were.
+TEST_F(CliDeviceTest, TheControllingTerminalIsRefused) {
+    const termios before = peer.Attributes();
+    const std::string outPath = (dir / "stdout").string();
+    const std::string port = peer.PortName();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // A new session's first terminal opened without O_NOCTTY becomes its controlling one.
+        if (out < 0 || setsid() < 0) _exit(127);
+        const int terminal = open(("/dev/" + port).c_str(), O_RDWR);
+        if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+        dup2(out, 1);
+        execl(TROVELA_EXECUTABLE, TROVELA_EXECUTABLE, "--connect", port.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Slurp(outPath),
+              " Keine Verbindung. " + port + " ist keine serielle Schnittstelle.\n");
+    EXPECT_TRUE(peer.Received().empty());
+    const termios after = peer.Attributes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
 TEST_F(CliDeviceTest, WrongArgumentsAreAUsageError) {

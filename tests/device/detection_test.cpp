@@ -9,8 +9,10 @@
 #include "device/settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -121,14 +123,33 @@ TEST_F(ConnectTest, NothingAnsweringIsReportedAndClosed) {
     EXPECT_EQ(result.message, " Hardware an " + Port() + " nicht erkannt, nur Simulationswerte.");
     EXPECT_FALSE(device::IsConnected());
     EXPECT_EQ(device::PortDescriptor(), 0);
-    EXPECT_EQ(peer.Received(), (Bytes{211, 211})); // one query per attempt
+    // The first attempt asks again once a bootloader would have let go; the second asks once.
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211}));
     EXPECT_EQ(peer.Line(), (LineSettings{9600, 8, 1, false}));
+}
+
+// A Uno resets when the port opens; its bootloader swallows what comes in its first second.
+// Here the board answers only from a second after the first query on, and is found at once.
+TEST_F(ConnectTest, ABoardStillInItsBootloaderIsFoundByTheFirstAttempt) {
+    peer.Answer(13, {3});
+    std::thread firmwareStart([this] {
+        peer.WaitReceived(1, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        peer.Answer(211, {0});
+    });
+    const auto result = Connect();
+    firmwareStart.join();
+    EXPECT_EQ(result.message,
+              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
+    // Nothing in between: every byte would keep a bootloader listening.
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211, 13}));
 }
 
 TEST_F(ConnectTest, MissingPortGivesNoConnection) {
     const auto result = device::ConnectProcedure("ttyDoesNotExist7", false, nullptr);
     EXPECT_FALSE(result.connected);
-    EXPECT_EQ(result.message, " Keine Verbindung.");
+    EXPECT_EQ(result.message, " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) "
+                              "vorhanden. Ist das Gerät angeschlossen?");
     EXPECT_EQ(device::PortDescriptor(), 0);
 }
 
@@ -172,7 +193,7 @@ TEST_F(ConnectTest, SecondAttemptFindsThePiPico) {
     EXPECT_EQ(result.message,
               " Hardware an " + Port() + " verhält sich wie ein Pi Pico RP2040 als Quintrel!");
     EXPECT_TRUE(device::IsConnected());
-    EXPECT_EQ(peer.Received(), (Bytes{211, 211})); // no identification on the second attempt
+    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211})); // no identification on the second attempt
 }
 
 // With stdin closed the first attempt's port gets descriptor 0; it must still count as open,
@@ -203,20 +224,43 @@ TEST_F(ConnectTest, PortVanishingDuringTheFirstAttempt) {
     const auto result = Connect();
     EXPECT_TRUE(peer.Vanished());
     EXPECT_FALSE(result.connected);
-    EXPECT_EQ(result.message, " Keine Verbindung.");
+    EXPECT_EQ(result.message, " Keine Verbindung. /dev/" + Port() +
+                                  " ist nicht (mehr) vorhanden. Ist das Gerät angeschlossen?");
     EXPECT_EQ(device::PortDescriptor(), 0);
 }
 
-TEST_F(ConnectTest, PortVanishingDuringIdentification) {
+// Answering din and then going away, by a hang-up or by falling silent, is no interface.
+TEST_F(ConnectTest, InterfaceLostDuringIdentification) {
+    for (const bool hangUp : {true, false}) {
+        ResetDevice();
+        pty_peer::PtyPeer board;
+        board.Answer(211, {0});
+        board.Answer(13, {3});
+        if (hangUp)
+            board.VanishOn(13);
+        else
+            board.FallSilentAfter(1); // the first din is answered, nothing after it
+        const auto result = device::ConnectProcedure(board.PortName(), false, nullptr);
+        EXPECT_FALSE(result.connected) << hangUp;
+        EXPECT_EQ(result.message,
+                  " Hardware an " + board.PortName() + " nicht erkannt, nur Simulationswerte.")
+            << hangUp;
+        EXPECT_FALSE(device::IsConnected());
+        EXPECT_EQ(device::PortDescriptor(), 0);
+    }
+}
+
+// A board that answers the sketch query with a stray byte after its reply: the stray byte
+// must not become the answer to the next query.
+TEST_F(ConnectTest, AStrayByteShiftsNoLaterReply) {
     peer.Answer(211, {0});
-    peer.VanishOn(13);
-    const auto result = Connect();
-    EXPECT_EQ(result.message,
-              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
-    // The loss shows at the next query, which closes the port and simulates.
-    EXPECT_EQ(device::ReadInputs(), -1);
-    EXPECT_FALSE(device::IsConnected());
-    EXPECT_EQ(device::PortDescriptor(), 0);
+    peer.Answer(13, {3, 99});
+    peer.Answer(60, {200});
+    peer.Answer(58, {100});
+    ASSERT_TRUE(Connect().connected);
+    EXPECT_EQ(device::ReadAnalog(1), 200);
+    EXPECT_EQ(device::ReadAnalog(2), 100);
+    EXPECT_EQ(device::ReadAnalog(1), 200);
 }
 
 TEST_F(ConnectTest, ReconnectingReplacesTheOpenPort) {

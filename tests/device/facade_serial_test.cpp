@@ -6,6 +6,7 @@
 
 #include "device/facade.h"
 #include "device/i2c_bus.h"
+#include "device/lcd.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
 
@@ -109,6 +110,58 @@ TEST_F(FacadeSerialTest, DroppedConnectionFallsBackToTheSimulation) {
     EXPECT_EQ(device::ReadInputs(), 0);
     device::WriteOutputs(0xFF);
     EXPECT_EQ(peer.Received(), (Bytes{60}));
+    EXPECT_TRUE(device::TakeConnectionLost()); // once, for whoever reports it
+    EXPECT_FALSE(device::TakeConnectionLost());
+}
+
+TEST_F(FacadeSerialTest, DisconnectingByHandIsNoLoss) {
+    Connect();
+    device::ClosePort();
+    EXPECT_FALSE(device::TakeConnectionLost());
+}
+
+// Output that cannot get out is a failed exchange like a reply that does not come: a line
+// that takes nothing for about a second, or one that hangs up.
+TEST_F(FacadeSerialTest, OutputThatCannotGetOutEndsTheConnection) {
+    for (const bool hangUp : {false, true}) {
+        ResetDevice();
+        pty_peer::PtyPeer board;
+        board.Answer(211, {0});
+        board.TakesValue(81);
+        ASSERT_GT(device::OpenPort(board.PortName()), 0);
+        ASSERT_GE(device::ReadInputs(), 0);
+        if (hangUp)
+            board.Vanish();
+        else
+            board.ReadAtMost(0);
+        long writes = 0;
+        while (device::IsConnected() && writes < 1000000) {
+            device::WriteOutputs(static_cast<std::uint8_t>(writes));
+            ++writes;
+        }
+        EXPECT_FALSE(device::IsConnected()) << hangUp;
+        EXPECT_EQ(device::PortDescriptor(), 0) << hangUp;
+        EXPECT_TRUE(device::TakeConnectionLost()) << hangUp;
+        if (hangUp) {
+            EXPECT_EQ(writes, 1);
+        }
+    }
+}
+
+TEST_F(FacadeSerialTest, ShutdownSwitchesEverythingOffBeforeThePortCloses) {
+    auto out = bus.Add<fake_i2c::Pcf8574>(0x26);
+    auto converter = bus.Add<fake_i2c::Pcf8591>(0x48);
+    Connect();
+    device::WriteOutputs(0xC3);
+    device::WriteAnalog(200);
+    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    peer.ClearReceived();
+    device::HardwareShutdown();
+    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    EXPECT_EQ(peer.Received(), (Bytes{81, 0, 64, 0}));
+    EXPECT_EQ(out->Latch(), 0);
+    EXPECT_EQ(converter->Output(), 0);
+    EXPECT_EQ(device::PortDescriptor(), 0);
 }
 
 TEST_F(FacadeSerialTest, DroppedConnectionOnTheInputQuery) {

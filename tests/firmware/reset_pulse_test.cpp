@@ -56,8 +56,8 @@ TEST(ResetPulse, DropsDtrAndRtsFor250MsThenWaits50MsBeforeTheFirstSynchronisatio
     ASSERT_NE(first, events.end()) << "no modem line request in the trace: may strace trace here?";
     events.erase(events.begin(), first);
     events.resize(std::min<std::size_t>(events.size(), 7));
-    const std::vector<std::string> pulse{"DTR low",  "RTS low",    "wait 250 ms", "DTR high",
-                                         "RTS high", "wait 50 ms", "send \\x30"};
+    const std::vector<std::string> pulse{"DTR low",  "RTS low",    "wait 250 ms",    "DTR high",
+                                         "RTS high", "wait 50 ms", "send \\x30\\x20"};
     EXPECT_EQ(events, pulse);
     EXPECT_EQ(loader.SyncRequests(), 2); // the refused requests did not stop the upload
 }

@@ -3,7 +3,10 @@
 #include "fake_bootloader.h"
 #include "upload_fixture.h"
 
+#include <fstream>
+#include <regex>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,11 +15,8 @@ struct Run {
     std::string out;
 };
 
-// Runs the command line through the shell with one line of input.
-Run Trovela(const std::string& arguments, const std::string& input = "") {
+Run Shell(const std::string& command) {
     Run run;
-    const std::string command =
-        "echo '" + input + "' | '" + std::string(TROVELA_EXECUTABLE) + "' " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
@@ -25,6 +25,11 @@ Run Trovela(const std::string& arguments, const std::string& input = "") {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs trovela through the shell with one line of input.
+Run Trovela(const std::string& arguments, const std::string& input = "") {
+    return Shell("echo '" + input + "' | '" + std::string(TROVELA_EXECUTABLE) + "' " + arguments);
 }
 
 using UploadCommand = UploadTest;
@@ -43,6 +48,34 @@ TEST_F(UploadCommand, ProgramsTheBoardAndReportsTheInterface) {
     const auto image = ImageBytes();
     EXPECT_EQ(board.Flash(0, image.size()), image);
 }
+
+#ifdef TROVELA_STRACE
+// A USB serial device refuses writes with EAGAIN while its few buffers are taken. strace makes
+// every third write of the upload fail that way; the upload must go on and program the board.
+TEST_F(UploadCommand, SucceedsWhenWritesAreRefusedForAMoment) {
+    simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    const std::string trace = testing::TempDir() + "eagain_" + std::to_string(getpid());
+    const auto run = Shell("echo | " + std::string(TROVELA_STRACE) +
+                           " -qq -e trace=write -e signal=none"
+                           " -e inject=write:error=EAGAIN:when=20+3 -o '" +
+                           trace + "' '" + TROVELA_EXECUTABLE + "' --upload " + board.PortName() +
+                           " --yes 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const auto image = ImageBytes();
+    EXPECT_EQ(board.Flash(0, image.size()), image);
+
+    // The refusals met the port, not only standard output.
+    static const std::regex refused(R"(^write\((\d+), .*= -1 EAGAIN .*\(INJECTED\))");
+    int onThePort = 0;
+    std::ifstream lines(trace);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, m, refused) && std::stoi(m[1]) > 2) ++onThePort;
+    std::remove(trace.c_str());
+    EXPECT_GT(onThePort, 10);
+}
+#endif
 
 TEST_F(UploadCommand, AsksOnTheTerminalWithoutYes) {
     FakeBootloader loader({});

@@ -57,13 +57,26 @@ TEST_F(UploadToEmulatedUno, ProgramsTheFlashAndConnectsToTheNewInterface) {
 
     const std::string found =
         " Hardware an " + port + " verhält sich wie ein Arduino mit " + "Quintrel-Script";
-    // The first attempt may still meet the bootloader, which swallows the first query in its
-    // last milliseconds; the board must answer by the later ones.
-    ASSERT_EQ(ui.connects.size(), 3u);
-    EXPECT_EQ(ui.connects[1], found);
-    EXPECT_EQ(ui.connects[2], found);
+    // The first connect meets the bootloader, which hands over to the new firmware only
+    // after its time-out; it must find the board all the same.
+    EXPECT_EQ(ui.connects, std::vector<std::string>(3, found));
     EXPECT_TRUE(device::IsConnected());
     EXPECT_EQ(ui.ioPageShown, 1);
+}
+
+// Plugged in, the board resets when the port is first opened, and its bootloader swallows
+// the first query; the first click must find it all the same. Later opens do not reset it.
+TEST_F(UploadToEmulatedUno, AFreshlyPluggedUnoIsFoundAtTheFirstConnect) {
+    EmulatedUno board(simavr_harness::ProgrammedUno());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    const std::string found =
+        " Hardware an " + board.PortName() + " verhält sich wie ein Arduino mit Quintrel-Script";
+    for (int click = 0; click < 2; ++click) {
+        const auto result = device::ConnectProcedure(board.PortName(), false, nullptr);
+        EXPECT_EQ(result.message, found) << "click " << click;
+        EXPECT_TRUE(result.connected);
+    }
+    EXPECT_EQ(board.AutoResets(), 1);
 }
 
 TEST_F(UploadToEmulatedUno, AvrdudeReadsBackWhatTheUploadWrote) {

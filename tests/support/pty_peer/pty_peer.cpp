@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr char kStop = 's';
 constexpr char kVanish = 'v';
+constexpr char kRateChanged = 'r';
 
 unsigned BaudOf(speed_t speed) {
     struct Entry {
@@ -90,15 +92,21 @@ void PtyPeer::CloseSides() {
 }
 
 void PtyPeer::Run() {
+    constexpr int kSliceMs = 10; // a rate is kept slice by slice
     for (;;) {
         const int master = master_;
+        const long rate = readRate_;
+        const std::size_t allowed = ReadAllowance();
         pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master, POLLIN, 0}};
-        const int n = poll(fds, master >= 0 ? 2 : 1, -1);
+        const bool reading = master >= 0 && rate != 0 && allowed > 0;
+        const int n = poll(fds, reading ? 2 : 1, rate < 0 ? -1 : kSliceMs);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return;
         if (fds[0].revents & POLLIN) {
             char request = 0;
-            if (read(wakeRead_, &request, 1) == 1 && request == kVanish) {
+            if (read(wakeRead_, &request, 1) != 1) return;
+            if (request == kRateChanged) continue;
+            if (request == kVanish) {
                 const std::lock_guard lock(mutex_);
                 CloseSides();
                 vanished_ = true;
@@ -107,11 +115,18 @@ void PtyPeer::Run() {
             }
             return;
         }
-        if (master < 0 || !(fds[1].revents & POLLIN)) continue;
+        if (!reading || !(fds[1].revents & POLLIN)) continue;
         std::uint8_t buffer[256];
-        const auto got = read(master, buffer, sizeof buffer);
+        const std::size_t paced =
+            rate < 0 ? sizeof buffer
+                     : std::clamp<std::size_t>(static_cast<std::size_t>(rate) * kSliceMs / 1000, 1,
+                                               sizeof buffer);
+        const std::size_t most = std::min(allowed, paced);
+        const auto got = read(master, buffer, most);
         for (ssize_t i = 0; i < got && master_ >= 0; ++i)
             Handle(buffer[i]);
+        if (rate > 0 && got > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / rate));
     }
 }
 
@@ -119,6 +134,7 @@ void PtyPeer::Handle(std::uint8_t byte) {
     std::unique_lock lock(mutex_);
     received_.push_back(byte);
     changed_.notify_all();
+    if (silentFrom_ && received_.size() > *silentFrom_) answering_ = false;
     if (expectValue_) {
         expectValue_ = false;
         return;
@@ -172,9 +188,34 @@ void PtyPeer::SetAnswering(bool on) {
     answering_ = on;
 }
 
+void PtyPeer::FallSilentAfter(std::size_t count) {
+    const std::lock_guard lock(mutex_);
+    silentFrom_ = received_.size() + count;
+}
+
 void PtyPeer::VanishOn(std::uint8_t command) {
     const std::lock_guard lock(mutex_);
     vanishOn_ = command;
+}
+
+std::size_t PtyPeer::ReadAllowance() const {
+    const std::lock_guard lock(mutex_);
+    if (!readLimit_) return SIZE_MAX;
+    return *readLimit_ > received_.size() ? *readLimit_ - received_.size() : 0;
+}
+
+void PtyPeer::StopReadingAfter(std::size_t count) {
+    {
+        const std::lock_guard lock(mutex_);
+        readLimit_ = received_.size() + count;
+    }
+    [[maybe_unused]] const auto n = write(wakeWrite_, &kRateChanged, 1);
+}
+
+void PtyPeer::ReadAtMost(std::optional<unsigned> bytesPerSecond) {
+    readRate_ = bytesPerSecond ? static_cast<long>(*bytesPerSecond) : -1;
+    // Wake the thread, so that it stops or starts reading at once.
+    [[maybe_unused]] const auto n = write(wakeWrite_, &kRateChanged, 1);
 }
 
 void PtyPeer::Vanish() {

@@ -14,7 +14,8 @@
 // The line settings the system applied are read with tcgetattr on the master. The peer keeps
 // the slave side open itself, so the system may close and reopen the port without a hang-up;
 // Vanish() closes both sides, as when a USB adapter is pulled. A pseudo-terminal has no
-// modem lines: requests for DTR or RTS fail on it.
+// modem lines: requests for DTR or RTS fail on it. ReadAtMost(20000) makes a slow peer,
+// ReadAtMost(0) one that never reads.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -60,8 +61,16 @@ public:
     void AnswerOnlyAt(std::optional<LineSettings> line);
     // Stop answering anything (false) or go on with the script (true).
     void SetAnswering(bool on);
+    // Answer only the first count bytes received from now on, then nothing (an interface that
+    // falls silent at a known point).
+    void FallSilentAfter(std::size_t count);
     // When command arrives, close the master instead of answering.
     void VanishOn(std::uint8_t command);
+    // Read at most this many bytes a second from the line (a slow USB adapter); 0 stops
+    // reading altogether, so the line fills up and writes block; nullopt reads at once again.
+    void ReadAtMost(std::optional<unsigned> bytesPerSecond);
+    // Read count more bytes, then no more (a line that fills up at a known point).
+    void StopReadingAfter(std::size_t count);
     // Close the master now; the port hangs up.
     void Vanish();
     bool Vanished() const;
@@ -85,6 +94,7 @@ private:
     };
 
     void Run();
+    std::size_t ReadAllowance() const;
     void Handle(std::uint8_t byte);
     void CloseSides();
 
@@ -101,7 +111,10 @@ private:
     std::vector<std::uint8_t> valueCommands_;
     std::optional<LineSettings> onlyAt_;
     std::optional<std::uint8_t> vanishOn_;
+    std::atomic<long> readRate_ = -1;      // bytes a second; -1 unlimited, 0 not at all
+    std::optional<std::size_t> readLimit_; // received_ size at which reading stops
     bool answering_ = true;
+    std::optional<std::size_t> silentFrom_; // received_ size from which nothing is answered
     bool expectValue_ = false;
     bool vanished_ = false;
     std::vector<std::uint8_t> received_;

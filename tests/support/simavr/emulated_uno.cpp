@@ -317,11 +317,15 @@ void EmulatedUno::WatchHostOpens() {
         if (n <= 0) return;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            // Linux raises DTR when the first descriptor opens the port and, with HUPCL set,
+            // drops it when the last one closes; a Uno resets on the rising edge.
             if (event->mask & IN_OPEN) {
-                if (!dtr_ && bootloader_) ResetIntoBootloader();
-                dtr_ = true;
+                if (hostOpens_++ == 0 && !dtr_) {
+                    dtr_ = true;
+                    if (bootloader_) ResetIntoBootloader();
+                }
             }
-            if (event->mask & IN_CLOSE) {
+            if ((event->mask & IN_CLOSE) && hostOpens_ > 0 && --hostOpens_ == 0) {
                 termios t{};
                 if (tcgetattr(pty_->pty.s, &t) == 0 && (t.c_cflag & HUPCL)) dtr_ = false;
             }

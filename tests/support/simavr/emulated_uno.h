@@ -4,9 +4,11 @@
 //
 // Simulated time is paced to the wall clock, so time-outs on the host side mean what they
 // mean with a real board. With a bootloader the board resets into it the way a Uno does when
-// a host opens the port: Linux raises DTR on open and drops it on close only while HUPCL is
-// set; the rising DTR edge resets the chip. Bytes sent while the host's line settings and the
-// UART's disagree are dropped, so a wrong baud rate fails as it would on the wire.
+// a host opens the port: Linux raises DTR when the port is opened while nobody has it open
+// and drops it at the last close only while HUPCL is set; the rising DTR edge resets the chip
+// into the bootloader, which starts the application a second after the last byte it took. Bytes
+// sent while the host's line settings and the UART's disagree are dropped, so a wrong baud rate
+// fails as it would on the wire.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,10 @@ struct BoardOptions {
 // A Uno that runs the committed interface firmware, without a bootloader.
 inline BoardOptions InterfaceBoard() {
     return {TROVELA_INTERFACE_HEX, ""};
+}
+// A Uno as it leaves an upload: the interface firmware behind the Uno bootloader.
+inline BoardOptions ProgrammedUno() {
+    return {TROVELA_INTERFACE_HEX, TROVELA_OPTIBOOT_HEX};
 }
 // A Uno with an erased application and the Uno bootloader (or another build of it).
 inline BoardOptions BootloaderBoard(const std::string& bootloaderHex = TROVELA_OPTIBOOT_HEX) {
@@ -102,7 +108,8 @@ private:
     int leakedSlave_ = -1; // uart_pty keeps the slave open; we close it when we go
     int watch_ = -1;
     bool bootloader_ = false;
-    bool dtr_ = false;
+    bool dtr_ = false;               // a new board, as if just plugged in: DTR low
+    int hostOpens_ = 0;              // descriptors the host has open on the port
     avr_irq_t* lineCheck_ = nullptr; // [0] host to chip, [1] chip to host
     avr_irq_t* edgeIrq_ = nullptr;
 

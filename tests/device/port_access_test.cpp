@@ -1,0 +1,114 @@
+// Why a port cannot be opened, told as the connect procedure tells it: real refusals by the
+// kernel, got by an unprivileged child process.
+#include "device_reset.h"
+#include "pty_peer/pty_peer.h"
+
+#include "device/detection.h"
+#include "device/port_access.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The connect message as a process of the user nobody gets it.
+std::string ConnectMessageAsNobody(const std::string& port) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+        const std::string message = device::ConnectProcedure(port, false, nullptr).message;
+        const ssize_t n = write(out[1], message.data(), message.size());
+        _exit(n == static_cast<ssize_t>(message.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return message;
+}
+
+class PortAccessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDevice();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+        ASSERT_FALSE(peer.PortName().empty());
+    }
+    void TearDown() override { ResetDevice(); }
+
+    std::string Path() const { return "/dev/" + peer.PortName(); }
+    pty_peer::PtyPeer peer;
+};
+
+TEST_F(PortAccessTest, NoPermissionNamesTheGroupAndTheCommand) {
+    struct stat info {};
+    ASSERT_EQ(stat(Path().c_str(), &info), 0);
+    ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), 0620, 0), 0); // as a serial device: no "other"
+    const group* owner = getgrgid(info.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string name = owner->gr_name;
+    EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()),
+              " Keine Verbindung. Keine Berechtigung für " + Path() +
+                  ": Die Schnittstelle gehört der Gruppe " + name + ". Abhilfe: sudo usermod -aG " +
+                  name + " $USER, danach neu anmelden.");
+    EXPECT_TRUE(peer.Received().empty());
+}
+
+TEST_F(PortAccessTest, BusyNamesTheProgramHoldingIt) {
+    // Another program holds the port exclusively, as serial monitors do.
+    const int held = open(Path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(ioctl(held, TIOCEXCL), 0);
+    ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), 0666, 0), 0);
+    // nobody cannot look into this process's descriptors, so the text goes without a name.
+    EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()),
+              " Keine Verbindung. " + Path() + " wird von einem anderen Programm benutzt.");
+
+    // Where /proc shows the holder, it is named.
+    const pid_t holder = fork();
+    if (holder == 0) {
+        dup2(held, 0);
+        execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(held);
+    bool named = false;
+    for (int tries = 0; tries < 200 && !named; ++tries) { // until exec has renamed the child
+        const std::string text = device::OpenFailureText(peer.PortName(), EBUSY);
+        named = text == " Keine Verbindung. " + Path() + " wird schon benutzt von: sleep (PID " +
+                            std::to_string(holder) + ").";
+        if (!named) usleep(10000);
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(named);
+}
+
+TEST_F(PortAccessTest, TerminalsAndConsolesAreNoPorts) {
+    for (const char* name : {"tty", "console", "tty0", "tty1", "tty63"}) {
+        EXPECT_TRUE(device::IsUserTerminal(std::string("/dev/") + name)) << name;
+        const auto result = device::ConnectProcedure(name, false, nullptr);
+        EXPECT_EQ(result.message,
+                  std::string(" Keine Verbindung. ") + name + " ist keine serielle Schnittstelle.");
+    }
+    EXPECT_FALSE(device::IsUserTerminal(Path()));
+    EXPECT_FALSE(device::IsUserTerminal("/dev/ttyS0")); // minor 64: a serial port
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// A serial line in memory for the protocol code above the transport: whatever is read comes
+// from a byte script, one byte per read, and a script that has run dry times out at once.
+// Time does not pass on it. Installed for every port name while it lives:
+//
+//   scripted_line::ScriptedLines lines({0x00, 0x00, 2, 10}); // din, din, 13 -> 2, 1 -> 10
+//   device::ConnectProcedure("any", false, nullptr);        // "... SIOS-Interface"
+//   lines.Written();                                          // what the host sent
+#include "device/serial_transport.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace scripted_line {
+
+struct Script {
+    std::vector<std::uint8_t> replies; // handed out in order, across every line opened
+    std::size_t next = 0;
+    std::vector<std::uint8_t> written;
+    int opens = 0;
+    bool hangUpWhenDry = false; // a dry script hangs up instead of timing out
+};
+
+class ScriptedLines {
+public:
+    explicit ScriptedLines(std::vector<std::uint8_t> replies, bool hangUpWhenDry = false);
+    ~ScriptedLines(); // the real terminals again
+    ScriptedLines(const ScriptedLines&) = delete;
+    ScriptedLines& operator=(const ScriptedLines&) = delete;
+
+    const std::vector<std::uint8_t>& Written() const { return script_->written; }
+    int Opens() const { return script_->opens; }
+
+private:
+    std::shared_ptr<Script> script_;
+};
+
+} // namespace scripted_line
