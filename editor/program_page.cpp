@@ -4,6 +4,7 @@
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "lang/interpreter_state.h"
+#include "ui/data_directory.h"
 #include "ui/dialogs.h"
 
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ ui::FileRequest SaveDialog1() {
 ui::FileRequest OpenDialog1() {
     return {QStringLiteral("Programm laden"),
             QStringLiteral("Programme (*.tvp);;Arduino-Dateien (*.hex)"), QStringLiteral("tvp"),
-            QString()};
+            ui::ExamplesDirectory()};
 }
 
 } // namespace

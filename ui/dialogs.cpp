@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace ui {
@@ -42,7 +43,11 @@ private:
         // Saving over an existing program is the normal case; the save replaces it atomically.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         const QString proposed = last.isEmpty() ? request.initialPath : last;
-        if (!proposed.isEmpty()) dialog.selectFile(proposed);
+        // A folder proposed (the examples) opens the dialog in it without choosing a file.
+        if (QFileInfo(proposed).isDir())
+            dialog.setDirectory(proposed);
+        else if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         last = dialog.selectedFiles().first();

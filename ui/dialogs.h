@@ -10,7 +10,7 @@ struct FileRequest {
     QString title;
     QString filter;        // "Programme (*.tvp);;Arduino-Dateien (*.hex)"
     QString defaultSuffix; // added when the user types a name without one, e.g. "tvp"
-    QString initialPath;   // file name or path proposed first; may be empty
+    QString initialPath;   // file name, path or folder proposed first; may be empty
 };
 
 class Dialogs {
