@@ -1,11 +1,16 @@
 #include "app/desktop_identity.h"
 #include "device/settings.h"
+#include "editor/program_file.h"
+#include "editor/program_page.h"
 #include "ui/data_directory.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +34,46 @@ TEST(ExamplesDirectory, IsTheInstalledFolderBesideTheProgramOrNothing) {
     ASSERT_TRUE(root.mkpath("share/trovela/examples"));
     EXPECT_EQ(ui::ExamplesDirectoryBeside(root.filePath("bin")),
               root.filePath("share/trovela/examples"));
+}
+
+// The real (non-native) Qt file dialog. The build tree holds the examples beside this test as an
+// installed tree does beside bin/. The dialog opens in them, again after a file was chosen
+// there, and in the user's own folder once a file was chosen in it.
+TEST(OpenDialog, StartsInTheExamplesUntilTheUserChoosesAnotherFolder) {
+    const QString examples = ui::ExamplesDirectory();
+    ASSERT_FALSE(examples.isEmpty());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    std::string error;
+    const std::string own = QDir(elsewhere.path()).filePath("eigenes.tvp").toStdString();
+    ASSERT_TRUE(editor::SaveProgramFile(own, editor::ClearedProgram(), error)) << error;
+
+    editor::ProgramPage page;
+    std::vector<std::string> opened; // the folder each open dialog showed first
+    const auto open = [&](const QString& file) {
+        QTimer::singleShot(0, [&opened, file] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog || !dialog->isVisible()) continue;
+                opened.push_back(QDir(dialog->directory()).canonicalPath().toStdString());
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+            }
+        });
+        page.MenuLadenClick();
+    };
+
+    const QString ampel = QDir(examples).filePath("ampel.tvp");
+    open(ampel);
+    std::vector<std::string> ampelProgram;
+    ASSERT_TRUE(editor::LoadProgramFile(ampel.toStdString(), ampelProgram, error)) << error;
+    EXPECT_EQ(page.ProgramText(), ampelProgram);
+    open(QString::fromStdString(own));
+    open(QString::fromStdString(own));
+    const std::string inExamples = QDir(examples).canonicalPath().toStdString();
+    const std::string inOwn = QDir(elsewhere.path()).canonicalPath().toStdString();
+    EXPECT_EQ(opened, (std::vector<std::string>{inExamples, inExamples, inOwn}));
+    EXPECT_EQ(page.ProgramText(), editor::ClearedProgram());
 }
 
 TEST(DesktopIdentity, WindowsGetTheIconInEveryInstalledSizeAndTheDesktopEntry) {
