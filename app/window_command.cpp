@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "desktop_identity.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ namespace app {
 
 int WindowCommand(int argc, char** argv) {
     QApplication application(argc, argv);
+    SetDesktopIdentity();
     // Program output and exported data must not follow the user's decimal comma.
     std::setlocale(LC_NUMERIC, "C");
     const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();

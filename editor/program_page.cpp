@@ -1,10 +1,10 @@
 #include "program_page.h"
 
-#include "editor/examples_folder.h"
 #include "editor/line_to_pickers.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "lang/interpreter_state.h"
+#include "ui/data_directory.h"
 #include "ui/dialogs.h"
 
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ ui::FileRequest SaveDialog1() {
 ui::FileRequest OpenDialog1() {
     return {QStringLiteral("Programm laden"),
             QStringLiteral("Programme (*.tvp);;Arduino-Dateien (*.hex)"), QStringLiteral("tvp"),
-            QString(), QString::fromStdString(ExamplesFolder())};
+            QString(), ui::ExamplesDirectory()};
 }
 
 } // namespace

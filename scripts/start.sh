@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and starts Trovela; arguments are passed on (for example a program file).
+# Installs what building and running Trovela needs, builds only the program and starts it;
+# arguments are passed on (for example a program file).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --program
 exec "$here/build/app/trovela" "$@"

@@ -1,4 +1,4 @@
-#include "editor/examples_folder.h"
+#include "ui/data_directory.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
@@ -308,7 +308,7 @@ TEST_F(ProgramPageTest, SaveOpenAndClearThroughTheDialogs) {
     EXPECT_EQ(dialogs.requests[1].title, "Programm laden");
     EXPECT_EQ(dialogs.requests[1].filter, "Programme (*.tvp);;Arduino-Dateien (*.hex)");
     EXPECT_EQ(dialogs.requests[1].initialPath, "");
-    EXPECT_EQ(dialogs.requests[1].startFolder, QString::fromStdString(editor::ExamplesFolder()));
+    EXPECT_EQ(dialogs.requests[1].startFolder, ui::ExamplesDirectory());
     EXPECT_EQ(dialogs.requests[0].startFolder, ""); // saving starts where the user saved last
     EXPECT_EQ(page.ProgramText(), editor::StartupProgram());
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});

@@ -1,0 +1,16 @@
+#include "desktop_identity.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace app {
+
+void SetDesktopIdentity() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(kApplicationId));
+    QGuiApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+}
+
+} // namespace app

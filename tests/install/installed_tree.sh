@@ -1,0 +1,86 @@
+# Checks of an installed Trovela, sourced by the install and package tests.
+# check_installed_tree PREFIX SOURCE_DIR: PREFIX holds bin/ and share/ as installed.
+app_id=org.trovela.Trovela
+icon_sizes="16 24 32 48 64 128 256"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Every file an install must lay out, relative to the prefix, with the source it comes from
+# ("-" for the executable).
+expected_files() {
+    local source=$1
+    echo "bin/trovela -"
+    echo "share/applications/$app_id.desktop data/$app_id.desktop"
+    echo "share/mime/packages/$app_id.xml data/$app_id.xml"
+    echo "share/metainfo/$app_id.metainfo.xml data/$app_id.metainfo.xml"
+    echo "share/icons/hicolor/scalable/apps/$app_id.svg data/icons/hicolor/scalable/apps/$app_id.svg"
+    for size in $icon_sizes; do
+        echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png data/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+    echo "share/trovela/trovela.ini data/trovela.ini"
+    echo "share/trovela/trovela_interface.hex firmware/trovela_interface.hex"
+    for example in "$source"/examples/*.tvp; do
+        echo "share/trovela/examples/$(basename "$example") examples/$(basename "$example")"
+    done
+}
+
+check_installed_tree() {
+    local prefix=$1 source=$2
+    local work
+    work=$(mktemp -d)
+
+    # Exactly the expected files, each a copy of its source.
+    expected_files "$source" | cut -d' ' -f1 | sort >"$work/expected"
+    (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
+    diff -u "$work/expected" "$work/installed" || fail "installierte Dateien weichen ab"
+    while read -r installed from; do
+        [ "$from" = "-" ] && continue
+        cmp -s "$source/$from" "$prefix/$installed" || fail "$installed ist nicht $from"
+    done < <(expected_files "$source")
+    echo "ok: $(wc -l <"$work/expected") Dateien an ihrem Platz"
+
+    # The PNGs have their sizes and are what the SVG renders to today.
+    "$source/data/render_icons.sh" "$work/icons" >/dev/null || fail "render_icons.sh"
+    for size in $icon_sizes; do
+        local png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+        [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "$png hat nicht ${size}x${size}"
+        local differing
+        differing=$(compare -metric AE "$png" "$work/icons/${size}x${size}/apps/$app_id.png" null: 2>&1)
+        [ "$differing" = "0" ] || fail "$png passt nicht zum SVG ($differing Pixel anders): data/render_icons.sh ausführen"
+    done
+    echo "ok: Symbole in $icon_sizes Pixeln, aus dem SVG"
+
+    desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+    echo "ok: Desktop-Eintrag und AppStream-Daten gültig"
+
+    # The file type as the desktop sees it once the MIME and desktop databases are updated (on a
+    # Debian system dpkg's triggers do that): by name, by content without a name, and opened
+    # with Trovela by default.
+    update-mime-database "$prefix/share/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+    update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
+    cp "$source/examples/ampel.tvp" "$work/ohne_endung"
+    # GIO only offers an entry whose Exec program is on the PATH.
+    local xdg=(env PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share:/usr/share"
+        XDG_DATA_HOME="$work/none" XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/none")
+    for file in "$prefix/share/trovela/examples/ampel.tvp" "$work/ohne_endung"; do
+        local type
+        type=$("${xdg[@]}" gio info -a standard::content-type "$file" 2>/dev/null | sed -n 's/.*content-type: //p')
+        [ "$type" = "application/x-trovela-program" ] || fail "$file erkannt als \"$type\""
+    done
+    "${xdg[@]}" gio mime application/x-trovela-program 2>/dev/null | grep -q "^Default application.*: $app_id.desktop" ||
+        fail "Trovela öffnet .tvp-Dateien nicht von selbst"
+    echo "ok: Dateityp nach Endung und Inhalt erkannt, Trovela öffnet ihn"
+
+    # The installed program runs, and finds nothing of the build tree.
+    "$prefix/bin/trovela" --help | grep -q "^Aufruf:" || fail "trovela --help"
+    printf '[Hard]\ni2cBUS=/nonexistent/i2c-bus\n' >"$work/trovela.ini"
+    (cd "$work" && "$prefix/bin/trovela" --run "$prefix/share/trovela/examples/zaehlen.tvp" --virtual-clock) >"$work/run.out" ||
+        fail "trovela --run zaehlen.tvp"
+    cmp -s "$work/run.out" "$source/tests/examples/golden/zaehlen.out" || fail "zaehlen.tvp gibt anderes aus"
+    echo "ok: trovela --help und --run eines Beispiels"
+    rm -rf "$work"
+}
