@@ -1,4 +1,4 @@
-#include "run_process.h"
+#include "child_process/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/picker_catalogue.h"
 #include "editor/program_file.h"
 #include "editor/statement_builder.h"
-#include "run_process.h"
+#include "child_process/child_process.h"
 
 #include <gtest/gtest.h>
 

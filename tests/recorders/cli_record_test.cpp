@@ -1,7 +1,7 @@
 // trovela --record as a teacher's script or a Raspberry Pi runs it: the export text on stdout
 // or in a file, the same ticks, samples and picture as the recorder tabs, wrong calls, Ctrl+C,
 // a terminal for the progress and an interface that is lost on the way.
-#include "record_process.h"
+#include "child_process/child_process.h"
 #include "temp_dir.h"
 
 #include "controls/diagramm.h"
@@ -46,6 +46,14 @@ std::string TimeExport(int channel, std::int32_t step, std::int32_t last, double
     return recorders::ExportText(recorders::TimeExportCells(samples, channel, countsPerVolt));
 }
 
+using Finished = test::ProcessResult;
+
+// The arguments of trovela --record.
+std::vector<std::string> Record(std::vector<std::string> args) {
+    args.insert(args.begin(), "--record");
+    return args;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -65,7 +73,9 @@ protected:
     void SetUp() override {
         std::ofstream(dir / "trovela.ini") << "[Hard]\ni2cBUS=/nonexistent/i2c-bus\n";
     }
-    Finished Run(const std::vector<std::string>& args) { return RunRecord(args, dir.string()); }
+    Finished Run(const std::vector<std::string>& args) {
+        return test::RunProcess(TROVELA_BINARY, Record(args), dir.string());
+    }
     std::vector<std::string> Entries() const { return temp.Entries(); }
 };
 
@@ -142,8 +152,10 @@ TEST_F(CliRecord, TheOutFileIsCompleteAfterEveryTick) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
     const std::string expected = TimeExport(recorders::kChannelA, 1200, 1800000, 51.0);
-    RecordProcess process({"TY", "--duration", "30 Minuten", "--virtual-clock", "--out", "ty.txt"},
-                          dir.string());
+    test::ChildProcess process(
+        TROVELA_BINARY,
+        Record({"TY", "--duration", "30 Minuten", "--virtual-clock", "--out", "ty.txt"}),
+        dir.string());
     int versions = 0;
     int incomplete = 0;
     std::size_t longest = 0;
@@ -218,7 +230,9 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
 // Ctrl+C in the middle of a fast recording, which saves only at its end: the file holds every
 // sample up to the interrupt.
 TEST_F(CliRecord, CtrlCWritesEverySampleSoFarAndExits130) {
-    RecordProcess process({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}, dir.string());
+    test::ChildProcess process(TROVELA_BINARY,
+                               Record({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}),
+                               dir.string());
     // The empty file appears as the recording starts; then some ticks are let through.
     for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -237,8 +251,9 @@ TEST_F(CliRecord, CtrlCWritesEverySampleSoFarAndExits130) {
 }
 
 TEST_F(CliRecord, ATerminalShowsTheProgress) {
-    RecordProcess process({"TY", "--duration", "30 Minuten", "--virtual-clock"}, dir.string(),
-                          true);
+    test::ChildProcess process(TROVELA_BINARY,
+                               Record({"TY", "--duration", "30 Minuten", "--virtual-clock"}),
+                               dir.string(), true);
     const Finished result = process.Finish();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.err, HasSubstr("TY-Schreiber: 100 % (30:00 von 30:00)"));

@@ -1,4 +1,4 @@
-#include "record_process.h"
+#include "child_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace recorders_test {
+namespace test {
 namespace {
 
 // Until end of file, or EIO from a pseudo-terminal whose child side has closed.
@@ -28,8 +28,8 @@ void ReadAll(int fd, std::string& bytes) {
 
 } // namespace
 
-RecordProcess::RecordProcess(const std::vector<std::string>& args,
-                             const std::string& workingDirectory, bool stderrOnTerminal) {
+ChildProcess::ChildProcess(const std::string& executable, const std::vector<std::string>& args,
+                           const std::string& workingDirectory, bool stderrOnTerminal) {
     int out[2];
     int err[2] = {-1, -1};
     if (pipe2(out, O_CLOEXEC) != 0) return;
@@ -43,7 +43,7 @@ RecordProcess::RecordProcess(const std::vector<std::string>& args,
     }
     fcntl(err[0], F_SETFD, FD_CLOEXEC);
     fcntl(err[1], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> argv = {TROVELA_BINARY, "--record"};
+    std::vector<std::string> argv = {executable};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv)
@@ -55,7 +55,7 @@ RecordProcess::RecordProcess(const std::vector<std::string>& args,
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    if (posix_spawn(&pid_, TROVELA_BINARY, &actions, nullptr, pointers.data(), environ) != 0)
+    if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, pointers.data(), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -67,17 +67,17 @@ RecordProcess::RecordProcess(const std::vector<std::string>& args,
     errReader_ = std::thread([this] { ReadAll(errRead_, err_); });
 }
 
-RecordProcess::~RecordProcess() {
+ChildProcess::~ChildProcess() {
     if (pid_ > 0) kill(pid_, SIGKILL);
     Finish();
 }
 
-void RecordProcess::Interrupt() const {
+void ChildProcess::Interrupt() const {
     if (pid_ > 0) kill(pid_, SIGINT);
 }
 
-Finished RecordProcess::Finish() {
-    Finished result;
+ProcessResult ChildProcess::Finish() {
+    ProcessResult result;
     if (outReader_.joinable()) outReader_.join();
     if (errReader_.joinable()) errReader_.join();
     if (pid_ > 0) {
@@ -96,9 +96,10 @@ Finished RecordProcess::Finish() {
     return result;
 }
 
-Finished RunRecord(const std::vector<std::string>& args, const std::string& workingDirectory) {
-    RecordProcess process(args, workingDirectory);
+ProcessResult RunProcess(const std::string& executable, const std::vector<std::string>& args,
+                         const std::string& workingDirectory) {
+    ChildProcess process(executable, args, workingDirectory);
     return process.Finish();
 }
 
-} // namespace recorders_test
+} // namespace test

@@ -1,0 +1,45 @@
+#pragma once
+// An executable as a child process in a working directory: stdout on a pipe, stderr on a pipe
+// or on a pseudo-terminal (to be a terminal for the child), and a way to press Ctrl+C.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace test {
+
+struct ProcessResult {
+    int exitCode = -1; // -1 when it did not start or did not exit normally
+    std::string out;
+    std::string err;
+};
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string& executable, const std::vector<std::string>& args,
+                 const std::string& workingDirectory, bool stderrOnTerminal = false);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // SIGINT, as the terminal sends it for Ctrl+C.
+    void Interrupt() const;
+    // Waits for the end and collects everything it wrote.
+    ProcessResult Finish();
+
+private:
+    pid_t pid_ = -1;
+    int outRead_ = -1;
+    int errRead_ = -1;
+    std::string out_;
+    std::string err_;
+    std::thread outReader_;
+    std::thread errReader_;
+};
+
+// The executable with these arguments in that directory, to its end.
+ProcessResult RunProcess(const std::string& executable, const std::vector<std::string>& args,
+                         const std::string& workingDirectory);
+
+} // namespace test
