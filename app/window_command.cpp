@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "german_qt_texts.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int WindowCommand(int argc, char** argv) {
     QApplication application(argc, argv);
     // Program output and exported data must not follow the user's decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+    InstallGermanQtTexts(application);
     const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     TForm1 window(programFile);
     window.show();
