@@ -1,13 +1,14 @@
 #include "program_list_widget.h"
 
-#include <QFontDatabase>
+#include "editor/fixed_pitch_font.h"
+
 #include <QKeyEvent>
 
 namespace editor {
 
 ProgramListWidget::ProgramListWidget(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBox1p");
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(FixedPitchFont());
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
