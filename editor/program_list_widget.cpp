@@ -10,6 +10,9 @@ ProgramListWidget::ProgramListWidget(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBox1p");
     setFont(FixedPitchFont());
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the list for the statement pages; the arrow keys move between lines.
+    setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("Programm"));
 }
 
 void ProgramListWidget::keyPressEvent(QKeyEvent* event) {
