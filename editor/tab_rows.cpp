@@ -1,5 +1,6 @@
 #include "tab_rows.h"
 
+#include <QFocusEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -25,6 +26,7 @@ TabRows::TabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(tab
         button->setFocusPolicy(Qt::StrongFocus);
         button->setToolTip(tabs->tabToolTip(i));
         connect(button, &QToolButton::clicked, tabs, [tabs, i] { tabs->setCurrentIndex(i); });
+        button->installEventFilter(this);
         buttons_.push_back(button);
     }
     tabs->tabBar()->hide();
@@ -32,6 +34,19 @@ TabRows::TabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(tab
     tabs->setFocusPolicy(Qt::NoFocus);
     connect(tabs, &QTabWidget::currentChanged, this, &TabRows::ShowCurrent);
     ShowCurrent(tabs->currentIndex());
+}
+
+// Tab enters the captions at the page that is shown, as it enters a group of radio buttons at
+// the checked one; from there the arrow keys switch pages at once.
+bool TabRows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const int current = tabs_->currentIndex();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && current >= 0 &&
+            watched != buttons_[static_cast<std::size_t>(current)])
+            buttons_[static_cast<std::size_t>(current)]->setFocus(reason);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TabRows::ShowCurrent(int index) {
@@ -87,7 +102,17 @@ QWidget* WithTabRows(QTabWidget* tabs, QWidget* parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new TabRows(tabs, box));
+    auto* rows = new TabRows(tabs, box);
+    column->addWidget(rows);
+    // The pages were made before their captions; Tab should meet the captions first.
+    std::vector<QWidget*> content;
+    for (QWidget* w = tabs->nextInFocusChain(); w != tabs; w = w->nextInFocusChain())
+        if (tabs->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) content.push_back(w);
+    QWidget* previous = rows->findChildren<QToolButton*>().last();
+    for (QWidget* w : content) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
     tabs->setParent(box);
     column->addWidget(tabs, 1);
     return box;

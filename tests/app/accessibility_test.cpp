@@ -214,20 +214,23 @@ TEST_F(KeyboardTest, ArrowKeysWalkTheStatementPages) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->PageControl1->setCurrentWidget(program);
-    program->PageControl2->setCurrentIndex(0);
+    program->PageControl2->setCurrentIndex(3);
     auto* rows = program->findChild<QWidget*>("PageControl2Rows");
     ASSERT_NE(rows, nullptr);
     const auto buttons = rows->findChildren<QAbstractButton*>();
     ASSERT_EQ(buttons.size(), editor::kPageCount);
-    buttons[0]->setFocus();
+    // Tab from the program list enters the captions at the page shown.
+    program->ListBox1p->setFocus();
+    QTest::keyClick(program->ListBox1p, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[3]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(program->PageControl2->currentIndex(), 1);
+    EXPECT_EQ(program->PageControl2->currentIndex(), 4);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(program->PageControl2->currentIndex(), 2);
+    EXPECT_EQ(program->PageControl2->currentIndex(), 5);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    EXPECT_EQ(program->PageControl2->currentIndex(), 1);
-    EXPECT_TRUE(buttons[1]->isChecked());
-    EXPECT_FALSE(buttons[0]->isChecked());
+    EXPECT_EQ(program->PageControl2->currentIndex(), 4);
+    EXPECT_TRUE(buttons[4]->isChecked());
+    EXPECT_FALSE(buttons[3]->isChecked());
 }
 
 } // namespace
