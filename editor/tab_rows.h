@@ -1,8 +1,8 @@
 #pragma once
 // The captions of a QTabWidget as buttons that wrap into as many rows as the width needs, in
 // place of the widget's own tab bar. A single-row tab bar hides a dozen statement pages behind
-// scroll arrows at the window's default width; wrapped, every page stays one click (or one Tab
-// and Space) away at any width.
+// scroll arrows at the window's default width; wrapped, every page stays one click (or Tab and
+// the arrow keys) away at any width.
 #include <QWidget>
 #include <vector>
 
