@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -63,6 +64,10 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
     link.setUnderline(true);
     Label10->setFont(link);
     Colour(Label10, Highlight());
+    // A link must work from the keyboard too: Tab reaches it, Return or Space opens it.
+    Label10->setFocusPolicy(Qt::StrongFocus);
+    Label10->setAccessibleName(QStringLiteral("Trovela im Internet"));
+    Label10->setAccessibleDescription(web.toString());
     Label10->installEventFilter(this);
 
     Button3 = new QPushButton("&Arduino Uno R3 einmalig einrichten", this);
@@ -79,12 +84,17 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
 }
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label10 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label10Click();
-        return true;
+    if (watched != Label10) return QWidget::eventFilter(watched, event);
+    const bool clicked = event->type() == QEvent::MouseButtonRelease &&
+                         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    bool pressed = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        pressed = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
     }
-    return QWidget::eventFilter(watched, event);
+    if (!clicked && !pressed) return QWidget::eventFilter(watched, event);
+    Label10Click();
+    return true;
 }
 
 void StartPage::Label10Click() {

@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 #include "desktop_identity.h"
+#include "german_qt_texts.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int WindowCommand(int argc, char** argv) {
     SetDesktopIdentity();
     // Program output and exported data must not follow the user's decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+    InstallGermanQtTexts(application);
     const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     TForm1 window(programFile);
     window.show();

@@ -2,7 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
 
 namespace editor {
 
@@ -16,7 +19,9 @@ QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent) {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(Utf8(spec.name));
     picker->setProperty("tag", spec.tag);
-    picker->setEditable(spec.kind == PickerKind::Free);
+    // An own line edit makes the picker editable without building its popup up front, which
+    // setEditable does and which a score of pickers would pay for at every start.
+    if (spec.kind == PickerKind::Free) picker->setLineEdit(new QLineEdit(picker));
     // Enter builds the statement; it must not also add the typed text to the list.
     picker->setInsertPolicy(QComboBox::NoInsert);
     // A free picker takes any text as typed: completing "E" to "Eingänge" would build another
@@ -31,34 +36,70 @@ QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent) {
     return picker;
 }
 
+bool IsOperator(std::string_view item) {
+    return item.size() == 1 && !std::isalnum(static_cast<unsigned char>(item[0]));
+}
+
+// What a picker is for, in the words a screen reader says after the page's caption: the
+// pickers show only their value, and "0" or "=" alone tells nobody what they choose.
+QString PickerPurpose(const PageSpec& spec, const PickerSpec& picker) {
+    if (std::all_of(picker.items.begin(), picker.items.end(), IsOperator)) return "Operator";
+    const auto at = std::find_if(spec.pieces.begin(), spec.pieces.end(),
+                                 [&](const Piece& piece) { return piece.tag == picker.tag; });
+    const auto next = at == spec.pieces.end() ? at : std::next(at);
+    if (next != spec.pieces.end() && next->tag == 0) {
+        const QString after = Utf8(next->text).trimmed();
+        if (after == "Sekunden") return after;
+        if (after == "=") return "Nummer";
+    }
+    const auto before = at == spec.pieces.begin() ? at : std::prev(at);
+    if (at != spec.pieces.begin() && before->tag == 0 && Utf8(before->text).trimmed() == "=" &&
+        before != spec.pieces.begin() && std::prev(before)->tag > 0)
+        return "Zustand";
+    return "Wert";
+}
+
+void Name(QComboBox* picker, const QString& name) {
+    picker->setAccessibleName(name);
+    // A free picker's line edit is a control of its own for a screen reader.
+    if (picker->lineEdit()) picker->lineEdit()->setAccessibleName(name);
+}
+
 QString Trimmed(std::string_view text) {
     return Utf8(text).trimmed();
 }
 
 } // namespace
 
-BuilderPage MakeBuilderPage(const PageSpec& spec) {
+BuilderPage MakeBuilderPage(const PageSpec& spec, QWidget* parent) {
     BuilderPage built;
-    built.page = new QWidget;
+    built.page = new QWidget(parent);
     auto* column = new QVBoxLayout(built.page);
     auto* row = new QHBoxLayout;
     column->addLayout(row);
     bool first = true;
+    QLabel* keyword = nullptr;
     for (const Piece& piece : spec.pieces) {
         if (piece.tag > 0) {
-            const PickerSpec* picker = PickerWithTag(spec, piece.tag);
-            built.pickers[static_cast<std::size_t>(piece.tag - 1)] =
-                MakePicker(*picker, built.page);
-            row->addWidget(built.pickers[static_cast<std::size_t>(piece.tag - 1)], 1);
+            const PickerSpec* pickerSpec = PickerWithTag(spec, piece.tag);
+            QComboBox* picker = MakePicker(*pickerSpec, built.page);
+            built.pickers[static_cast<std::size_t>(piece.tag - 1)] = picker;
+            Name(picker, Utf8(spec.caption) + ": " + PickerPurpose(spec, *pickerSpec));
+            // Screen readers on Linux name a picker by the label whose buddy it is.
+            if (keyword && !keyword->buddy()) keyword->setBuddy(picker);
+            row->addWidget(picker, 1);
         } else if (const QString text =
                        first && !spec.label.empty() ? Utf8(spec.label) : Trimmed(piece.text);
                    !text.isEmpty()) {
-            row->addWidget(new QLabel(text, built.page));
+            auto* label = new QLabel(text, built.page);
+            if (first) keyword = label;
+            row->addWidget(label);
         }
         first = false;
     }
     row->addStretch();
     built.ok = new QPushButton(QStringLiteral("&OK"), built.page);
+    built.ok->setAccessibleDescription(QStringLiteral("Anweisung einfügen"));
     row->addWidget(built.ok);
     QStringList help;
     for (std::string_view line : spec.help)

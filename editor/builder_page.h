@@ -15,7 +15,7 @@ struct BuilderPage {
     QPushButton* ok = nullptr;
 };
 
-BuilderPage MakeBuilderPage(const PageSpec& spec);
+BuilderPage MakeBuilderPage(const PageSpec& spec, QWidget* parent);
 
 // What a picker shows; free pickers may hold typed text.
 QString PickerText(const QComboBox* picker);

@@ -1,14 +1,18 @@
 #include "program_list_widget.h"
 
-#include <QFontDatabase>
+#include "editor/fixed_pitch_font.h"
+
 #include <QKeyEvent>
 
 namespace editor {
 
 ProgramListWidget::ProgramListWidget(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBox1p");
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(FixedPitchFont());
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the list for the statement pages; the arrow keys move between lines.
+    setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("Programm"));
 }
 
 void ProgramListWidget::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "editor/line_to_pickers.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
+#include "editor/tab_rows.h"
 #include "lang/interpreter_state.h"
 #include "ui/data_directory.h"
 #include "ui/dialogs.h"
@@ -35,16 +36,17 @@ ui::FileRequest OpenDialog1() {
 
 ProgramPage::ProgramPage(QWidget* parent)
     : QWidget(parent), ListBox1p(new ProgramListWidget(this)), PageControl2(new QTabWidget(this)),
-      PageControl3(nullptr), PageControl4(nullptr), TabSheetRUN(new RunPage),
+      PageControl3(nullptr), PageControl4(nullptr), TabSheetRUN(new RunPage(PageControl2)),
       Runner(new RunPageHost(*TabSheetRUN, *ListBox1p, lists_.real, this)),
       PopupMenu1(new QMenu(this)), MenuItem2(new QMenu(QStringLiteral("Programm-&Menü"), this)),
       MenuErweitert(nullptr) {
     setObjectName("TabSheet6");
     PageControl2->setObjectName("PageControl2");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ListBox1p, 3);
-    layout->addWidget(PageControl2, 2);
+    layout->addWidget(ListBox1p, 2);
     BuildPages();
+    // The statement pages keep room for their help texts and the run page for its slider.
+    layout->addWidget(WithTabRows(PageControl2, this), 3);
     BuildMenus();
 
     connect(ListBox1p, &ProgramListWidget::KeyUp, this, &ProgramPage::ListBox1pKeyUp);
@@ -70,15 +72,18 @@ void ProgramPage::BuildPages() {
         const PageSpec& spec = specs[static_cast<std::size_t>(i)];
         QWidget* page = nullptr;
         if (i == kPageLoop) {
-            page = PageControl3 = BuildConditionPages(LoopConditionPages(), loopPages_);
+            PageControl3 = BuildConditionPages(LoopConditionPages(), loopPages_);
             PageControl3->setObjectName("PageControl3");
+            page = WithTabRows(PageControl3, PageControl2);
         } else if (i == kPageIf) {
-            page = PageControl4 = BuildConditionPages(IfConditionPages(), ifPages_);
+            PageControl4 = BuildConditionPages(IfConditionPages(), ifPages_);
             PageControl4->setObjectName("PageControl4");
+            page = WithTabRows(PageControl4, PageControl2);
         } else if (i == kPageRun) {
             page = TabSheetRUN;
         } else {
-            statementPages_.push_back(MakeBuilderPage(spec));
+            // Made inside their tab widget, the pages take its font once instead of on insertion.
+            statementPages_.push_back(MakeBuilderPage(spec, PageControl2));
             ConnectBuilder(statementPages_.back());
             page = statementPages_.back().page;
         }
@@ -88,9 +93,9 @@ void ProgramPage::BuildPages() {
 
 QTabWidget* ProgramPage::BuildConditionPages(const std::vector<PageSpec>& specs,
                                              std::vector<BuilderPage>& built) {
-    auto* pages = new QTabWidget;
+    auto* pages = new QTabWidget(PageControl2);
     for (const PageSpec& spec : specs) {
-        built.push_back(MakeBuilderPage(spec));
+        built.push_back(MakeBuilderPage(spec, pages));
         ConnectBuilder(built.back());
         pages->addTab(built.back().page, Utf8(spec.caption));
     }

@@ -27,6 +27,10 @@ RunPage::RunPage(QWidget* parent)
     CheckBox2p->setChecked(true);
     Memo1p->setReadOnly(true);
     Memo1p->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Slider1->setAccessibleName(QStringLiteral("Delay"));
+    Memo1p->setAccessibleName(QStringLiteral("Ausgabefenster"));
+    // Nothing is typed into the output window, so Tab goes on to the next control.
+    Memo1p->setTabChangesFocus(true);
 
     auto* left = new QWidget(this);
     left->setFixedWidth(136);
@@ -34,7 +38,9 @@ RunPage::RunPage(QWidget* parent)
     controls->setContentsMargins(0, 0, 0, 0);
     controls->addWidget(ButtonRUN);
     auto* sliderRow = new QHBoxLayout;
-    sliderRow->addWidget(new QLabel(QStringLiteral("Delay"), left));
+    auto* delay = new QLabel(QStringLiteral("Delay"), left);
+    delay->setBuddy(Slider1);
+    sliderRow->addWidget(delay);
     sliderRow->addWidget(Slider1);
     controls->addLayout(sliderRow, 1);
     controls->addWidget(CheckBox2p);

@@ -32,6 +32,7 @@ BitRecorderPage::BitRecorderPage(const RecorderServices& services, QWidget* pare
     DDTimer->setObjectName("DDTimer");
 
     FillDurationList(ddtime);
+    ddtime->setAccessibleName("Messdauer");
     controls_->addWidget(ButtonDD, 0, 0);
     controls_->addWidget(ddtime, 0, 1);
     controls_->addWidget(bitdauer, 0, 2);

@@ -29,8 +29,9 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
       timer_(new QTimer(this)), menu_(new QMenu(this)),
       textAction_(menu_->addAction("Kopieren als Text")),
       imageAction_(menu_->addAction("Kopieren als Bild")), plot_(diagram_) {
-    copyButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     copyButton_->setToolTip("Kopieren als Text\n+Strg Kopieren als Bild");
+    // The button shows only an icon; a screen reader says this instead.
+    copyButton_->setAccessibleName("Kopieren als Text");
     timer_->setTimerType(Qt::PreciseTimer);
 
     // The grid lies under the diagram; right Shift during an export shows one or the other.
@@ -48,6 +49,14 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->addLayout(controls_);
     page->addWidget(panel_, 1);
+}
+
+void RecorderPage::showEvent(QShowEvent* event) {
+    // Looking the icon up in the desktop's theme costs more than building the whole page, and
+    // a page nobody has opened yet needs no icon: the window shows its first page sooner.
+    if (copyButton_->icon().isNull())
+        copyButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QWidget::showEvent(event);
 }
 
 void RecorderPage::StartButtonClick(const std::function<void()>& click) {

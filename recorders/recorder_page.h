@@ -39,6 +39,8 @@ class RecorderPage : public QWidget, protected RecorderHost {
 protected:
     RecorderPage(const RecorderServices& services, QWidget* parent);
 
+    void showEvent(QShowEvent* event) override;
+
     // The start button: with Ctrl only the directory choice, otherwise the recorder's click.
     void StartButtonClick(const std::function<void()>& click);
     // The text export of one recorder; the cells are its counted samples.

@@ -38,6 +38,8 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     PanelYT->setObjectName("PanelYT");
     ytDiagram->setObjectName("ytDiagram");
     YTtimer->setObjectName("YTtimer");
+    Timeyt->setAccessibleName("Messdauer");
+    ytchannel->setAccessibleName("Kanal");
 
     FillDurationList(Timeyt);
     FillList(ytchannel, TimeChannelTexts(), kChannelA);

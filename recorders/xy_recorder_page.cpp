@@ -46,14 +46,24 @@ XyRecorderPage::XyRecorderPage(const RecorderServices& services, QWidget* parent
     FillList(ComboBoxXYY, XyChannelTexts(), 1);
     xybar->setTextVisible(false);
 
+    xytime->setAccessibleName("Messfolge");
+    ComboBoxXYX->setAccessibleName("X-Kanal");
+    ComboBoxXYY->setAccessibleName("Y-Kanal");
+    xybar->setAccessibleName("Tinte");
     controls_->addWidget(ButtonXY, 0, 0);
-    controls_->addWidget(new QLabel("Messfolge:", this), 0, 1, Qt::AlignRight);
+    auto* rateLabel = new QLabel("Messfolge:", this);
+    rateLabel->setBuddy(xytime);
+    controls_->addWidget(rateLabel, 0, 1, Qt::AlignRight);
     controls_->addWidget(xytime, 0, 2);
     controls_->addWidget(BitBtnXY, 0, 3);
-    controls_->addWidget(new QLabel("X", this), 1, 0, Qt::AlignRight);
+    auto* xLabel = new QLabel("X", this);
+    xLabel->setBuddy(ComboBoxXYX);
+    controls_->addWidget(xLabel, 1, 0, Qt::AlignRight);
     controls_->addWidget(ComboBoxXYX, 1, 1);
     controls_->addWidget(LabelX, 1, 2);
-    controls_->addWidget(new QLabel("Y", this), 2, 0, Qt::AlignRight);
+    auto* yLabel = new QLabel("Y", this);
+    yLabel->setBuddy(ComboBoxXYY);
+    controls_->addWidget(yLabel, 2, 0, Qt::AlignRight);
     controls_->addWidget(ComboBoxXYY, 2, 1);
     controls_->addWidget(LabelY, 2, 2);
     controls_->addWidget(new QLabel("Tinte:", this), 3, 0, Qt::AlignRight);

@@ -1,7 +1,8 @@
-#include "ui/data_directory.h"
+#include "editor/fixed_pitch_font.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
+#include "ui/data_directory.h"
 #include "qstring_printer.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
@@ -68,7 +69,7 @@ TEST_F(ProgramPageTest, StartsWithTheExampleOnTheRunPage) {
     EXPECT_EQ(Shown(), editor::StartupProgram());
     EXPECT_EQ(page.ListBox1p->currentRow(), 1);
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-    EXPECT_TRUE(QFontInfo(page.ListBox1p->font()).fixedPitch());
+    EXPECT_TRUE(editor::HasOneAdvance(page.ListBox1p->font()));
     EXPECT_EQ(page.ListBox1p->selectionMode(), QAbstractItemView::ExtendedSelection);
 
     ASSERT_EQ(page.PageControl2->count(), 12);
