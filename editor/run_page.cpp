@@ -37,6 +37,8 @@ RunPage::RunPage(QWidget* parent)
             [this](bool on) { on ? LcdDisplay->ShowBeside(*this) : LcdDisplay->hide(); });
     connect(LcdDisplay, &VirtualDisplayWidget::VisibilityChanged, ButtonLCD,
             &QPushButton::setChecked);
+    setTabOrder(Slider1, ButtonLCD); // the keyboard follows the button's place on the page
+    setTabOrder(ButtonLCD, CheckBox2p);
 
     auto* left = new QWidget(this);
     left->setFixedWidth(136);

@@ -1,6 +1,7 @@
 #pragma once
-// The "RUN" page: start/stop, the "Delay" slider, line marking, the program menu switch and the
-// output window. The run control connects to these controls; the page only lays them out.
+// The "RUN" page: start/stop, the "Delay" slider, line marking, the program menu switch, the
+// output window and the switch for the character display's window. The run control connects to
+// these controls; the page only lays them out.
 #include "editor/virtual_display_widget.h"
 
 #include <QCheckBox>
