@@ -10,7 +10,9 @@ RunPage::RunPage(QWidget* parent)
     : QWidget(parent), ButtonRUN(new QPushButton(QStringLiteral("&Start"), this)),
       Slider1(new QSlider(Qt::Vertical, this)),
       CheckBox2p(new QCheckBox(QStringLiteral("Markier&t"), this)),
-      CheckBoxMenu(new QCheckBox(QStringLiteral("Men&ü"), this)), Memo1p(new QPlainTextEdit(this)) {
+      CheckBoxMenu(new QCheckBox(QStringLiteral("Men&ü"), this)), Memo1p(new QPlainTextEdit(this)),
+      ButtonLCD(new QPushButton(QStringLiteral("LCD-&Anzeige"), this)),
+      LcdDisplay(new VirtualDisplayWidget(this)) {
     setObjectName("TabSheetRUN");
     ButtonRUN->setObjectName("ButtonRUN");
     Slider1->setObjectName("Slider1");
@@ -31,6 +33,16 @@ RunPage::RunPage(QWidget* parent)
     Memo1p->setAccessibleName(QStringLiteral("Ausgabefenster"));
     // Nothing is typed into the output window, so Tab goes on to the next control.
     Memo1p->setTabChangesFocus(true);
+    ButtonLCD->setObjectName("ButtonLCD");
+    ButtonLCD->setCheckable(true);
+    ButtonLCD->setToolTip(QStringLiteral("Zeigt die LCD-Anzeige in einem kleinen Fenster"));
+    LcdDisplay->setWindowFlag(Qt::Tool);
+    connect(ButtonLCD, &QPushButton::toggled, LcdDisplay,
+            [this](bool on) { on ? LcdDisplay->ShowBeside(*this) : LcdDisplay->hide(); });
+    connect(LcdDisplay, &VirtualDisplayWidget::VisibilityChanged, ButtonLCD,
+            &QPushButton::setChecked);
+    setTabOrder(Slider1, ButtonLCD); // the keyboard follows the button's place on the page
+    setTabOrder(ButtonLCD, CheckBox2p);
 
     auto* left = new QWidget(this);
     left->setFixedWidth(136);
@@ -38,9 +50,15 @@ RunPage::RunPage(QWidget* parent)
     controls->setContentsMargins(0, 0, 0, 0);
     controls->addWidget(ButtonRUN);
     auto* sliderRow = new QHBoxLayout;
+    // The display's button sits under "Delay", beside the slider, where the slider's height
+    // leaves room; a row of its own would squeeze the slider at the window's first size.
+    auto* besideSlider = new QVBoxLayout;
     auto* delay = new QLabel(QStringLiteral("Delay"), left);
     delay->setBuddy(Slider1);
-    sliderRow->addWidget(delay);
+    besideSlider->addWidget(delay);
+    besideSlider->addStretch(1);
+    besideSlider->addWidget(ButtonLCD);
+    sliderRow->addLayout(besideSlider, 1);
     sliderRow->addWidget(Slider1);
     controls->addLayout(sliderRow, 1);
     controls->addWidget(CheckBox2p);

@@ -1,3 +1,4 @@
+#include "clean_run.h"
 #include "device/clock.h"
 #include "device/facade.h"
 #include "device/i2c_bus.h"
@@ -20,23 +21,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Interpreter, facade and clock as at process start, before the page takes its controls' state.
-struct CleanRun {
-    explicit CleanRun(const std::uint32_t& now) {
-        lang::ResetInterpreter();
-        device::ResetFacade();
-        device::ResetLcd();
-        device::ResetSettings();
-        device::SetMillisecondClock([&now] { return now; });
-    }
-    ~CleanRun() {
-        ui::SetCtrlKeySource({});
-        device::I2cClose();
-        device::SetMillisecondClock({});
-        lang::ResetInterpreter();
-    }
-};
 
 class RunPageTest : public testing::Test {
 protected:
