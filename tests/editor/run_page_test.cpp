@@ -41,7 +41,7 @@ struct CleanRun {
 class RunPageTest : public testing::Test {
 protected:
     RunPageTest() {
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         device::I2cSelect(device::CurrentSettings().i2clcd);
     }
 
