@@ -89,16 +89,15 @@ constexpr std::size_t kLongestFile = 1 << 20;
 std::optional<std::string> ReadHead(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
-    std::string bytes(kLongestFile, '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() < kLongestFile) {
+        const ssize_t n = read(fd, chunk, std::min(sizeof chunk, kLongestFile - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        filled += static_cast<std::size_t>(n);
+        bytes.append(chunk, static_cast<std::size_t>(n));
     }
     close(fd);
-    bytes.resize(filled);
     return bytes;
 }
 
