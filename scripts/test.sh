@@ -46,12 +46,12 @@ while IFS=$'\t' read -r name binary seeds; do
     mkdir -p "$work" "$findings"
     echo "  $name"
     if ! "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$findings/$name-" -print_final_stats=1 "$work" "$seeds" \
+        -artifact_prefix="$findings/$name-" "$work" "$seeds" \
         >"build-fuzz/$name.log" 2>&1; then
         tail -n 60 "build-fuzz/$name.log"
         echo "Fuzzer $name hat etwas gefunden: $(ls "$findings"/"$name"-* 2>/dev/null | tr '\n' ' ')" >&2
         exit 1
     fi
-    grep -E '^(Done|stat::number_of_executed_units)' "build-fuzz/$name.log" | sed 's/^/    /' || true
+    grep '^Done' "build-fuzz/$name.log" | sed 's/^/    /' || true
 done <build-fuzz/fuzzers.txt
 echo "Alle Tests bestanden."
