@@ -1,7 +1,5 @@
 #include "i2c_bus.h"
 
-#include "settings.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/i2c-dev.h>
@@ -82,9 +80,9 @@ I2cBackend& CurrentI2cBackend() {
     return *Backend();
 }
 
-void I2cOpen() {
+void I2cOpen(const std::string& path) {
     SelectionValid() = false;
-    Backend()->Open(CurrentSettings().i2cBUS);
+    Backend()->Open(path);
 }
 
 void I2cClose() {

@@ -27,8 +27,9 @@ public:
 void SetI2cBackend(std::unique_ptr<I2cBackend> backend);
 I2cBackend& CurrentI2cBackend();
 
-// Opens the bus named by the setting i2cBUS. Failures are silent: every transfer then fails.
-void I2cOpen();
+// Opens the bus device at path (the setting i2cBUS at start-up). Failures are silent: every
+// transfer then fails.
+void I2cOpen(const std::string& path);
 void I2cClose();
 // A failed selection is not reported, but the transfers after it fail until one succeeds.
 void I2cSelect(std::uint8_t address);

@@ -46,13 +46,27 @@ bool IsSymbolicLink(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::string LinkTargetLeaf(const std::string& path) {
+std::string LinkTarget(const std::string& path) {
     char target[PATH_MAX];
     const auto n = readlink(path.c_str(), target, sizeof target - 1);
     if (n <= 0) return {};
-    const std::string text(target, static_cast<std::size_t>(n));
-    const auto slash = text.find_last_of('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
+    return std::string(target, static_cast<std::size_t>(n));
+}
+
+std::string LastComponent(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The driver of the hardware behind a tty's device entry. Kernels with the serial-base bus
+// put two devices of that bus between the tty and the hardware (port, then controller), and
+// the tty's driver link names the bus's "port" driver; the hardware's own driver, which older
+// kernels link directly, is then two levels up.
+std::string HardwareDriver(const std::string& device) {
+    const std::string driver = LinkTarget(device + "/driver");
+    if (driver.ends_with("/bus/serial-base/drivers/port"))
+        return LastComponent(LinkTarget(device + "/../../driver"));
+    return LastComponent(driver);
 }
 
 // The standard PC UART driver registers ports without hardware; those report type 0.
@@ -86,7 +100,7 @@ std::string ListSerialPorts() {
 
     std::erase_if(names, [&](const std::string& n) {
         if (!IsSymbolicLink(base + n + "/device")) return false;
-        if (LinkTargetLeaf(base + n + "/device/driver") != "serial8250") return false;
+        if (HardwareDriver(base + n + "/device") != "serial8250") return false;
         return !UartPresent(roots.dev + "/" + n);
     });
 

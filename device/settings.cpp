@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <ini.h>
 #include <optional>
+#include <string_view>
 #include <strings.h>
+#include <unistd.h>
+#include <vector>
 
 namespace device {
 namespace {
@@ -76,6 +80,26 @@ int OnEntry(void* user, const char* section, const char* name, const char* value
 
 // Longer lines are no settings; they are skipped whole rather than cut.
 constexpr std::size_t kLongestLine = 1 << 16;
+// A settings file is a few hundred bytes. Reading stops here, so a name that leads to an
+// endless source (a link to /dev/zero) or a huge file costs a millisecond, not the memory.
+constexpr std::size_t kLongestFile = 1 << 20;
+
+// At most kLongestFile bytes of the file. Opened without blocking: a FIFO without a writer
+// would otherwise hold up the start; whatever it does not have ready is simply not read.
+std::optional<std::string> ReadHead(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() < kLongestFile) {
+        const ssize_t n = read(fd, chunk, std::min(sizeof chunk, kLongestFile - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return bytes;
+}
 
 // Hands inih the file one line at a time, and only the lines that can carry a setting:
 // section headers and key=value lines. Leading blanks are dropped, so an indented key is a
@@ -84,7 +108,7 @@ constexpr std::size_t kLongestLine = 1 << 16;
 // line with a NUL byte, which inih would take for the line's end.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in) {}
+    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
 
     static char* Read(char* buffer, int size, void* self) {
         return static_cast<LineReader*>(self)->Next(buffer, static_cast<std::size_t>(size));
@@ -102,29 +126,32 @@ private:
     }
 
     bool TakeLine() {
-        std::string line;
-        while (std::getline(in_, line)) {
-            if (first_ && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        while (!bytes_.empty()) {
+            const std::size_t end = std::min(bytes_.find('\n'), bytes_.size());
+            std::string_view line = bytes_.substr(0, end);
+            bytes_.remove_prefix(std::min(end + 1, bytes_.size()));
+            if (first_ && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
             first_ = false;
-            line.erase(0, line.find_first_not_of(" \t"));
+            line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
             if (IsSetting(line)) {
-                rest_ = std::move(line) + '\n';
+                rest_.assign(line);
+                rest_ += '\n';
                 return true;
             }
         }
         return false;
     }
 
-    static bool IsSetting(const std::string& line) {
-        if (line.size() > kLongestLine || line.find('\0') != std::string::npos) return false;
+    static bool IsSetting(std::string_view line) {
+        if (line.size() > kLongestLine || line.find('\0') != std::string_view::npos) return false;
         if (line.starts_with('[')) return true;
         if (line.starts_with(';') || line.starts_with('#')) return false;
         const auto equals = line.find('=');
-        return equals != std::string::npos && line.find(':') > equals;
+        return equals != std::string_view::npos && line.find(':') > equals;
     }
 
-    std::istream& in_;
-    std::string rest_; // what inih has not yet taken of the current line
+    std::string_view bytes_; // what is left of the file after the current line
+    std::string rest_;       // what inih has not yet taken of the current line
     bool first_ = true;
 };
 
@@ -182,16 +209,16 @@ void ReadSettingsFile(const std::string& path) {
         {"i2cBUS", nullptr, nullptr, &s.i2cBUS, false},
     };
     // A missing or unreadable file, or a line the parser rejects, simply leaves defaults.
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return;
-    LineReader reader(file);
+    const std::optional<std::string> bytes = ReadHead(path);
+    if (!bytes) return;
+    LineReader reader(*bytes);
     const WholeLines wholeLines;
     ini_parse_stream(LineReader::Read, &reader, OnEntry, &keys);
 }
 
 void LoadSettings() {
     ReadSettingsFile("trovela.ini");
-    I2cOpen();
+    I2cOpen(Stored().i2cBUS);
     I2cSelect(Stored().i2clcd);
     LcdGreeting();
 }

@@ -9,14 +9,27 @@
 #include "step.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
 
 namespace lang {
 namespace {
 
+// Builds the result in one pass: replacing in place moves the rest of the line for every
+// occurrence, which a line holding a word a million times turns into minutes.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    std::size_t at = text.find(from);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (; at != std::string::npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out.append(to);
+        done = at + from.size();
+    }
+    out.append(text, done);
+    text = std::move(out);
 }
 
 std::string FormatSeconds(double seconds) {

@@ -34,7 +34,8 @@ test_packages=(
     gcc-avr avr-libc binutils-avr
     simavr libsimavr-dev libelf-dev avrdude arduino-core-avr
     xvfb xauth xdotool x11-utils imagemagick strace
-    clang clang-format locales
+    clang clang-format libclang-rt-14-dev locales
+    libx11-dev libxdamage-dev
     desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin
 )
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,32 @@ void StepReadingAnalogInput(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(StepReadingAnalogInput)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// One "Schreibe" step on a line that repeats a replaced word: "Eingang 0 " (an input word)
+// or "Schreibe 0 " (the display row) as often as the argument says. Its cost must grow with
+// the line, not with its square: 300,000 repetitions should cost about 3 times 100,000.
+void WriteLineOfRepeatedWords(benchmark::State& state, const std::string& word) {
+    std::string line = " Schreibe ";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        line += word;
+    const std::vector<std::string> program = {"PROGRAMM", line, "ENDE."};
+    SilentHost host;
+    lang::ResetInterpreter();
+    lang::InterpreterState& interpreter = lang::Interpreter();
+    for (auto _ : state) {
+        interpreter.ProgramCounter = 1;
+        benchmark::DoNotOptimize(lang::ExecuteStep(program, host));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK_CAPTURE(WriteLineOfRepeatedWords, InputWord, std::string("Eingang 0 "))
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteLineOfRepeatedWords, RowWord, std::string("Schreibe 0 "))
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

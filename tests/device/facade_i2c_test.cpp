@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ResetDevice();
         device::SetMillisecondClock([] { return 0u; }); // simulation: 254 on A and B
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
     }
     void TearDown() override { ResetDevice(); }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ResetDevice();
         device::SetMillisecondClock([] { return 5000u; }); // simulation: 0 on A
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         peer.Answer(211, {0x5A});
         peer.Answer(60, {100});
         peer.Answer(58, {200});

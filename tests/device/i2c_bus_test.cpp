@@ -5,7 +5,6 @@
 #include "device/facade.h"
 #include "device/i2c_bus.h"
 #include "device/lcd.h"
-#include "device/settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,10 +26,9 @@ protected:
         ResetDevice();
     }
 
-    // Runs every kind of bus work against whatever the setting names.
+    // Runs every kind of bus work against the bus device at path.
     void UseTheBus(const std::string& path) {
-        device::CurrentSettings().i2cBUS = path;
-        device::I2cOpen();
+        device::I2cOpen(path);
         device::I2cSelect(0x27);
         device::LcdGreeting();
         device::WriteOutputs(0x55);

@@ -204,7 +204,7 @@ TEST_F(LabTest, CountsRoundHalfToEven) {
 // The lab stands in for the simulation only: chips that answer keep answering.
 TEST_F(LabTest, ChipsOnTheBusWinOverTheLab) {
     fake_i2c::FakeI2cBus bus;
-    device::I2cOpen();
+    device::I2cOpen(device::CurrentSettings().i2cBUS);
     const device::Settings& settings = device::CurrentSettings();
     auto adc = bus.Add<fake_i2c::Pcf8591>(settings.i2cadc);
     for (int input = 0; input < 4; ++input)

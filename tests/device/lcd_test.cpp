@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ResetDevice();
         display = bus.Add<fake_i2c::Hd44780Display>(kLcd);
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         device::I2cSelect(kLcd);
     }
     void TearDown() override { ResetDevice(); }
@@ -191,7 +191,7 @@ TEST_F(LcdTest, ShutdownLeavesTheDisplayDarkAndClosesBusAndPort) {
 TEST(LcdWithoutBus, DisplayOperationsRunSilently) {
     ResetDevice();
     fake_i2c::FakeI2cBus bus("/dev/i2c-7"); // the configured /dev/i2c-1 is not there
-    device::I2cOpen();
+    device::I2cOpen(device::CurrentSettings().i2cBUS);
     device::LcdGreeting();
     device::LcdWriteLine(0, 2, "Hallo");
     device::LcdClear();

@@ -71,6 +71,65 @@ TEST_F(PortDiscoveryTest, RealPortsOnlyAndBluetoothLast) {
     EXPECT_EQ(Listed(), expected);
 }
 
+// The same machine as an older kernel and as one with the serial-base bus shows it: there the
+// tty's device is a port of that bus, below a controller, below the hardware, and the tty's
+// driver link names the bus's "port" driver. Both must give the same list.
+class PortLayoutsTest : public PortDiscoveryTest {
+protected:
+    enum class Layout { Direct, SerialBase };
+
+    // A UART port whose hardware (a platform or PNP device) is bound to driver.
+    void AddUart(Layout layout, const std::string& name, const std::string& hardware,
+                 const std::string& driver) {
+        const fs::path device = root / "devices" / hardware;
+        fs::create_directories(device);
+        Bind(device, "drivers/" + driver);
+        fs::path ttyDevice = device;
+        if (layout == Layout::SerialBase) {
+            const fs::path controller = device / (hardware + ":0");
+            ttyDevice = controller / (hardware + ":0." + name.substr(name.size() - 1));
+            fs::create_directories(ttyDevice);
+            Bind(controller, "bus/serial-base/drivers/ctrl");
+            Bind(ttyDevice, "bus/serial-base/drivers/port");
+        }
+        fs::create_directories(tty() / name);
+        fs::create_directory_symlink(ttyDevice, tty() / name / "device");
+    }
+
+    void Bind(const fs::path& device, const std::string& driver) {
+        fs::create_directories(root / driver);
+        if (!fs::exists(device / "driver"))
+            fs::create_directory_symlink(root / driver, device / "driver");
+    }
+
+    Names Machine(Layout layout) {
+        fs::remove_all(root);
+        SetUp();
+        AddUart(layout, "ttyS0", "00:04", "serial"); // the PNP port: no check, kept
+        AddUart(layout, "ttyS1", "serial8250", "serial8250");
+        AddUart(layout, "ttyS2", "serial8250", "serial8250");
+        AddUart(layout, "ttyS3", "serial8250", "serial8250");
+        AddUart(layout, "ttyAMA0", "fe201000.serial", "uart-pl011");
+        AddPort("ttyUSB0", "ftdi_sio"); // no UART core, the same on every kernel
+        fs::create_symlink("/dev/" + uart.PortName(), root / "dev/ttyS2");
+        return Listed();
+    }
+
+    pty_peer::PtyPeer uart; // the one present 8250 port
+};
+
+TEST_F(PortLayoutsTest, BothSysfsLayoutsGiveTheSameList) {
+    const std::set<std::string> kept = {"ttyS0", "ttyS2", "ttyAMA0", "ttyUSB0"};
+    for (const Layout layout : {Layout::Direct, Layout::SerialBase}) {
+        const Names listed = Machine(layout);
+        Names expected;
+        for (const fs::directory_entry& entry : fs::directory_iterator(tty()))
+            if (kept.count(entry.path().filename().string()))
+                expected.push_back(entry.path().filename().string());
+        EXPECT_EQ(listed, expected) << (layout == Layout::Direct ? "direct" : "serial-base");
+    }
+}
+
 // The probe of a UART port must neither block nor touch what the port is set to.
 TEST_F(PortDiscoveryTest, UartProbeLeavesThePortSettingsAlone) {
     pty_peer::PtyPeer uart;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,6 +181,36 @@ TEST_F(SettingsTest, UnreadableFilesKeepTheDefaults) {
     fs::create_directory(dir / "folder.ini");
     device::ReadSettingsFile((dir / "folder.ini").string());
     ExpectDefaults(device::CurrentSettings());
+}
+
+// What a settings file could be named after: an endless source, a huge file, a FIFO nobody
+// writes into. None may hold up the start; a setting in the first megabyte still counts.
+TEST_F(SettingsTest, EndlessAndHugeSourcesAreReadOnlyAsFarAsASettingsFileGoes) {
+    fs::create_symlink("/dev/zero", dir / "zero.ini");
+    device::ReadSettingsFile((dir / "zero.ini").string());
+    ExpectDefaults(device::CurrentSettings());
+
+    // A sparse gigabyte of NUL bytes after one setting.
+    { std::ofstream(dir / "huge.ini", std::ios::binary) << "[Hard]\nadc1=5\n"; }
+    fs::resize_file(dir / "huge.ini", std::uintmax_t{1} << 30);
+    device::ReadSettingsFile((dir / "huge.ini").string());
+    EXPECT_EQ(device::CurrentSettings().adc1, 5);
+
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    device::ResetSettings();
+    device::ReadSettingsFile((dir / "fifo.ini").string());
+    ExpectDefaults(device::CurrentSettings());
+}
+
+TEST_F(SettingsTest, ReadingStopsAfterTheFirstMegabyte) {
+    const std::string comments(100, ';');
+    std::string text = "[Hard]\nadc2=7\n";
+    while (text.size() < (1u << 20) - 100)
+        text += comments + "\n";
+    EXPECT_EQ(Read(text + "adc1=5\n").adc1, 5);
+    const auto& s = Read(text + comments + "\nadc1=5\n");
+    EXPECT_EQ(s.adc1, 60);
+    EXPECT_EQ(s.adc2, 7);
 }
 
 TEST_F(SettingsTest, LoadSettingsReadsTheWorkingDirectoryOpensTheBusAndGreets) {

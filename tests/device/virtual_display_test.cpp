@@ -26,7 +26,7 @@ class VirtualDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetDevice();
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         device::LcdGreeting();
     }
     void TearDown() override { ResetDevice(); }
@@ -110,7 +110,7 @@ TEST(VirtualDisplayBesideARealOne, BothShowTheSame) {
     ResetDevice();
     fake_i2c::FakeI2cBus bus;
     auto real = bus.Add<fake_i2c::Hd44780Display>(0x27);
-    device::I2cOpen();
+    device::I2cOpen(device::CurrentSettings().i2cBUS);
     device::I2cSelect(0x27);
     device::LcdGreeting();
     device::LcdWriteLine(0, 1, "Grüße ");

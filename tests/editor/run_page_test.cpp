@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 class RunPageTest : public testing::Test {
 protected:
     RunPageTest() {
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         device::I2cSelect(device::CurrentSettings().i2clcd);
     }
 

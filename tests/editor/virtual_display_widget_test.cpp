@@ -93,7 +93,7 @@ enum class Bus { None, WithDisplay };
 class VirtualDisplayOnTheRunPage : public testing::TestWithParam<Bus> {
 protected:
     VirtualDisplayOnTheRunPage() {
-        device::I2cOpen();
+        device::I2cOpen(device::CurrentSettings().i2cBUS);
         device::I2cSelect(device::CurrentSettings().i2clcd);
         device::LcdGreeting();
     }

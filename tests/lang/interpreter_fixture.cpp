@@ -31,7 +31,7 @@ void InterpreterFixture::SetUp() {
     converter = bus.Add<RisingConverter>(settings.i2cadc);
     // Inputs read as 0 until a test applies levels; the pins of a PCF8574 idle high.
     inputPort->SetPins(0);
-    device::I2cOpen();
+    device::I2cOpen(device::CurrentSettings().i2cBUS);
     // As at start-up: the display is the selected address between transfers.
     device::I2cSelect(settings.i2clcd);
     SetAnalog(0, 0);

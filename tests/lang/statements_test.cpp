@@ -168,6 +168,19 @@ TEST_F(Statements, WriteReplacesValueWords) {
     EXPECT_EQ(host.output, expected);
 }
 
+// Every occurrence goes, each input on the text the lower inputs left: input 0's digit can
+// complete a word for input 1.
+TEST_F(Statements, WriteReplacesEveryOccurrenceInputByInput) {
+    inputPort->SetPins(0x09); // inputs 0 and 3 on
+    Run(Program({
+        " Schreibe Eingang 3Eingang 3 Eingang 1Eingang 3",
+        " Schreibe Eingang Eingang 01",
+        " Schreibe 0 Schreibe 0 x",
+    }));
+    const std::vector<std::string> expected = {"11 01 ", "01 ", " SCHREIBE  X "};
+    EXPECT_EQ(host.output, expected);
+}
+
 TEST_F(Statements, WriteGoesToTheDisplayRowAndTheStatusBar) {
     const auto display = AddDisplay();
     Run(Program({" Schreibe unten"}));

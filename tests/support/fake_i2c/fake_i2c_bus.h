@@ -4,7 +4,7 @@
 //
 //   fake_i2c::FakeI2cBus bus;                       // accepts the path "/dev/i2c-1"
 //   auto adc = bus.Add<fake_i2c::Pcf8591>(0x48);    // chips answer at their address
-//   device::I2cOpen();                              // opens the fake bus like the real one
+//   device::I2cOpen("/dev/i2c-1");                  // opens the fake bus like the real one
 //   ... bus.Log(), bus.SelectedAddress(), bus.Remove(0x48) ...
 //
 // One fake bus at a time: destroying it restores the Linux backend, whatever came before.
