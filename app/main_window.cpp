@@ -296,11 +296,11 @@ void TForm1::Button3Click() {
 void TForm1::MenuItemXClick() {
     QWidget* panel = TabSheet2->PanelAOUT;
     panel->setVisible(panel->isHidden());
-    // The layouts must forget (or learn) the panel now, not at the next event, so that the
-    // window's minimum width allows the size asked for below.
-    TabSheet2->layout()->invalidate();
-    layout()->invalidate();
-    layout()->activate();
+    // Every layout from the page up to the window must forget (or learn) the panel now, not
+    // at the next event, so that the window's minimum width allows the size asked for below;
+    // each layout that runs asks its parent's to run, one level per round.
+    for (int level = 0; level < 6; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!panel->isHidden()) {
         const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
         resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());

@@ -10,6 +10,8 @@
 #include "editor/program_page.h"
 #include "lang/run_control.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
@@ -241,6 +243,76 @@ TEST_F(WindowTest, HintsOfLampsAndTogglesNameTheirPins) {
         EXPECT_EQ(io->Digital->lamps[bit]->Tag(), 1 << bit);
         EXPECT_EQ(io->Digital->toggles[bit]->Tag(), 1 << bit);
         EXPECT_EQ(io->Digital->toggles[bit]->text(), QString("&%1").arg(bit));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Everything on the page that Tab reaches, with the name a screen reader announces.
+TEST_F(WindowTest, EveryKeyboardControlOfTheIoPageHasAnAccessibleName) {
+    form->TabSheet2->PanelAOUT->setVisible(true);
+    int reachable = 0;
+    for (QWidget* w : form->TabSheet2->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden() || !w->isEnabledTo(form.get()))
+            continue;
+        if (qobject_cast<QAbstractScrollArea*>(w->parentWidget())) continue; // viewports
+        ++reachable;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(face, nullptr) << w->objectName().toStdString();
+        EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    // Two input meters, the output meter, eight toggles, the port list, the disconnect button,
+    // three options and the slider.
+    EXPECT_GE(reachable, 17);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(io->Meters->Anal1)->text(QAccessible::Name),
+              "Analog Eingang A");
+}
+
+TEST_F(WindowTest, SpaceOnAFocusedMeterSwitchesTheRangeAndItsTipNamesTheShortcut) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(1);
+    io->Meters->Anal2->setFocus();
+    ASSERT_TRUE(io->Meters->Anal2->hasFocus());
+    QTest::keyClick(io->Meters->Anal2, Qt::Key_Space);
+    EXPECT_TRUE(io->Connection->CheckBox2->isChecked());
+    EXPECT_EQ(io->Meters->Anal1->Scale(), "0;;;1;;;2;;;3;3.3");
+    QTest::keyClick(io->Meters->Anal2, Qt::Key_Space);
+    EXPECT_FALSE(io->Connection->CheckBox2->isChecked());
+    EXPECT_TRUE(io->Meters->Anal1->toolTip().contains("Strg+Umschalt+X"));
+}
+
+// The output meter shows the range of the inputs, and its caption the volts of its value in it.
+TEST_F(WindowTest, OutputMeterTakesTheRangeAndRecomputesItsCaption) {
+    io->PanelAOUT->TrackBarDAC->setValue(255);
+    EXPECT_EQ(io->PanelAOUT->Anal3->Caption(), Volts(5.0));
+    io->AnalClick();
+    EXPECT_EQ(io->PanelAOUT->Anal3->Scale(), "0;;;1;;;2;;;3;3.3");
+    EXPECT_EQ(io->PanelAOUT->Anal3->Caption(), Volts(3.3));
+    io->AnalClick();
+    EXPECT_EQ(io->PanelAOUT->Anal3->Scale(), "0;1;2;3;4;5");
+    EXPECT_EQ(io->PanelAOUT->Anal3->Caption(), Volts(5.0));
+}
+
+// A meter panel of any shape holds the meter at its own proportions, centred, with texts grown
+// with it.
+TEST_F(WindowTest, MeterPanelsKeepTheMeterShapeAtAnySize) {
+    form->show();
+    form->PageControl1->setCurrentIndex(1);
+    app::MeterPanel* panel = io->Meters->Panel1;
+    const QSize sizes[] = {{260, 127}, {900, 130}, {240, 500}, {940, 470}};
+    for (const QSize& size : sizes) {
+        panel->resize(size);
+        const QRect meter = io->Meters->Anal1->geometry();
+        EXPECT_EQ(meter.width(), 2 * meter.height()) << size.width() << "x" << size.height();
+        EXPECT_TRUE(panel->contentsRect().contains(meter));
+        EXPECT_LE(std::abs(meter.center().x() - panel->contentsRect().center().x()), 1);
+        EXPECT_LE(std::abs(meter.center().y() - panel->contentsRect().center().y()), 1);
+        EXPECT_DOUBLE_EQ(io->Meters->Anal1->Zoom(), meter.height() / 119.0);
     }
 }
 
