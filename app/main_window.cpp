@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "analog_out_panel.h"
+#include "busy_bar_pace.h"
 #include "connection_row.h"
 #include "digital_row.h"
 #include "io_page.h"
@@ -35,6 +36,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -50,6 +52,7 @@ namespace {
 constexpr int kInitialWidth = 437;
 constexpr int kInitialHeight = 475;
 constexpr quint32 kRightShiftKeySym = 0xffe2;
+constexpr int kBusyBarInterval = 500;
 const char* const kMeterHint = "Klick oder Leertaste: Messbereich 3,3 V / 5 V\n"
                                "Strg+Umschalt+X: Analogausgang ein- und ausblenden";
 
@@ -262,6 +265,9 @@ void TForm1::CreateRecorderPages() {
     ButtonXY = TabSheet4->ButtonXY;
     TabSheet2->TabSheet3 = TabSheet3;
     TabSheet2->TabSheet4 = TabSheet4;
+    // The XY ink bar runs as a marquee whenever the recorder is idle.
+    for (QProgressBar* bar : findChildren<QProgressBar*>())
+        new app::BusyBarPace(bar, kBusyBarInterval);
 }
 
 void TForm1::FormDestroy() {

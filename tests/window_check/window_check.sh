@@ -97,12 +97,22 @@ echo "Gitterpixel T&Y-Schreiber: $grid_ty"
 
 # "Erweitert" twice: the analog-output panel comes and goes, the window returns to its width.
 default_width=$WIDTH
+# Waits (a loaded machine may take a moment) until the window width passes the test $1.
+await_width() {
+    for _ in $(seq 1 20); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        [ "$WIDTH" "$1" "$default_width" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
 xdotool key --window "$window" --clearmodifiers alt+e
 xdotool key --window "$window" --clearmodifiers ctrl+shift+x
+await_width -gt || fail "Erweitert verbreitert das Fenster nicht ($WIDTH)"
+wide_width=$WIDTH
 xdotool key --window "$window" --clearmodifiers ctrl+shift+x
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "Breite nach Erweitert ein und aus: $WIDTH (vorher $default_width)"
+await_width -eq
+echo "Breite mit Analogausgang $wide_width, danach $WIDTH (vorher $default_width)"
 [ "$WIDTH" -eq "$default_width" ] || fail "Fenster nach Erweitert nicht auf der Standardbreite"
 
 # At every size the meters, their bands and the recorder grids are whole.
