@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -314,6 +315,62 @@ TEST_F(WindowTest, MeterPanelsKeepTheMeterShapeAtAnySize) {
         EXPECT_LE(std::abs(meter.center().y() - panel->contentsRect().center().y()), 1);
         EXPECT_DOUBLE_EQ(io->Meters->Anal1->Zoom(), meter.height() / 119.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every paint in the window during a poll, by widget.
+class PaintRecorder : public QObject {
+public:
+    std::vector<std::pair<QWidget*, QRect>> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints.emplace_back(static_cast<QWidget*>(watched),
+                                static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// A layout that runs asks its parent's to run at the next pass; a freshly shown window takes
+// a few passes to settle.
+void Settle() {
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+}
+
+TEST_F(WindowTest, APollRepaintsWhatChangedAndNeverTheWholePage) {
+    form->show();
+    form->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    now = 1000;
+    io->Timer2Timer();
+    Settle();
+
+    PaintRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    io->Timer2Timer(); // the same clock: the same values
+    Settle();
+    EXPECT_TRUE(recorder.paints.empty()) << recorder.paints.size() << " paints, the first of "
+                                         << recorder.paints[0].first->objectName().toStdString();
+
+    for (const std::uint32_t clock : {3700u, 6400u}) { // both channels and the inputs change
+        now = clock;
+        io->Timer2Timer();
+        Settle();
+    }
+    qApp->removeEventFilter(&recorder);
+    // The meters and lamps repaint whole; the window, the tabs and the page only behind them.
+    const std::vector<QWidget*> containers = {form.get(), form->PageControl1, io, io->PanelMain};
+    bool metersPainted = false;
+    for (const auto& [widget, rect] : recorder.paints) {
+        metersPainted |= widget == io->Meters->Anal1;
+        if (std::find(containers.begin(), containers.end(), widget) != containers.end()) {
+            EXPECT_LT(rect.height(), widget->height() / 2) << widget->metaObject()->className();
+        }
+    }
+    EXPECT_TRUE(metersPainted);
 }
 
 } // namespace

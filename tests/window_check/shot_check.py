@@ -35,9 +35,11 @@ def mask_rows(data, width, height, colour):
     return rows
 
 
-def runs(row, minimum, gap=0):
+def runs(row, minimum, gap=0, piece=1):
     found = []
     for m in re.finditer(b"\x01+", row):
+        if m.end() - m.start() < piece:
+            continue
         if found and m.start() - found[-1][1] <= gap:
             found[-1] = (found[-1][0], m.end())
         else:
@@ -94,13 +96,15 @@ def mask_rows_for(data, width, height, colour, x, y):
 def check_grid(data, width, height, vertical, horizontal):
     grey = mask_rows(data, width, height, GREY)
     lines_h = {}
+    # The XY recorder's live marker may cross a line: a short gap between two long pieces does
+    # not end it, while the short runs of the labels beside the lines never join one.
     for y in range(height):
-        for x0, x1 in runs(grey[y], 100):
+        for x0, x1 in runs(grey[y], 100, gap=12, piece=30):
             lines_h[y] = (x0, x1)
     columns = [bytes(grey[y][x] for y in range(height)) for x in range(width)]
     lines_v = {}
     for x in range(width):
-        for y0, y1 in runs(columns[x], 80):
+        for y0, y1 in runs(columns[x], 80, gap=12, piece=30):
             lines_v[x] = (y0, y1)
     lengths_h = sorted({x1 - x0 for x0, x1 in lines_h.values()})
     lengths_v = sorted({y1 - y0 for y0, y1 in lines_v.values()})
