@@ -12,6 +12,9 @@ import sys
 
 WHITE = (255, 255, 255)
 GREY = (128, 128, 128)
+# A marker over a line near its end leaves a piece too short to count: at most its own size
+# and one piece.
+MARKER_SLACK = 40
 
 
 def load(path, width, height):
@@ -110,9 +113,11 @@ def check_grid(data, width, height, vertical, horizontal):
     lengths_v = sorted({y1 - y0 for y0, y1 in lines_v.values()})
     print(f"  Gitter: {len(lines_v)} senkrechte Linien {lengths_v}, "
           f"{len(lines_h)} waagerechte {lengths_h}")
-    # The axes lie on the first grid line of each direction; every line spans the whole plot.
+    # The axes lie on the first grid line of each direction; every line spans the whole plot,
+    # but for where the XY marker sits on one near its end.
     return (len(lines_v) == vertical and len(lines_h) == horizontal
-            and max(lengths_h) - min(lengths_h) <= 1 and max(lengths_v) - min(lengths_v) <= 1)
+            and max(lengths_h) - min(lengths_h) <= MARKER_SLACK
+            and max(lengths_v) - min(lengths_v) <= MARKER_SLACK)
 
 
 def main():
