@@ -1,6 +1,12 @@
 #include "main_window.h"
 
+#include "analog_out_panel.h"
+#include "busy_bar_pace.h"
+#include "connection_row.h"
+#include "digital_row.h"
 #include "io_page.h"
+#include "meter_panel.h"
+#include "meter_row.h"
 #include "start_page.h"
 #include "timer_enabled.h"
 #include "window_upload_ui.h"
@@ -29,6 +35,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -44,6 +51,9 @@ namespace {
 constexpr int kInitialWidth = 437;
 constexpr int kInitialHeight = 475;
 constexpr quint32 kRightShiftKeySym = 0xffe2;
+constexpr int kBusyBarInterval = 500;
+const char* const kMeterHint = "Klick oder Leertaste: Messbereich 3,3 V / 5 V\n"
+                               "Strg+Umschalt+X: Analogausgang ein- und ausblenden";
 
 QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise) {
     auto* timer = new QTimer(owner);
@@ -51,12 +61,6 @@ QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise)
     timer->setInterval(interval);
     if (precise) timer->setTimerType(Qt::PreciseTimer);
     return timer;
-}
-
-// The control fills its panel; its own geometry only matters until the layout runs.
-void Fill(QWidget* panel, QWidget* control) {
-    control->setParent(panel);
-    panel->layout()->addWidget(control);
 }
 
 } // namespace
@@ -111,7 +115,7 @@ void TForm1::CreatePages() {
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     connect(TabSheet1->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(TimerCOM, &QTimer::timeout, TabSheet2, &app::IoPage::Timer1Timer);
+    connect(TimerCOM, &QTimer::timeout, TabSheet2->Connection, &app::ConnectionRow::Timer1Timer);
     connect(Timer2, &QTimer::timeout, TabSheet2, &app::IoPage::Timer2Timer);
     TimerCOM->start();
     Timer2->start();
@@ -194,10 +198,10 @@ void TForm1::FormDropFiles(const QStringList& paths) {
 void TForm1::FormCreate() {
     CreateMeters();
     CreateRecorderPages();
-    TabSheet2->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
-                                      "\n"
-                                      "sudo usermod -aG dialout <Benutzername>\n"
-                                      "und anschließendem LogOut/LogIn");
+    TabSheet2->Connection->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
+                                                  "\n"
+                                                  "sudo usermod -aG dialout <Benutzername>\n"
+                                                  "und anschließendem LogOut/LogIn");
     TabSheet1->LabelVersion->setText(app::VersionText());
     if (!programFile_.isEmpty()) {
         // The page rules follow the user's page switches only: the I/O polling goes on after
@@ -212,25 +216,33 @@ void TForm1::FormCreate() {
 
 void TForm1::CreateMeters() {
     struct Meter {
-        QFrame* panel;
+        app::MeterPanel* panel;
         TAnal** field;
         const char* name;
         const char* caption;
+        QString accessibleName;
     };
+    app::MeterRow* row = TabSheet2->Meters;
+    app::AnalogOutPanel* out = TabSheet2->PanelAOUT;
     const Meter meters[] = {
-        {TabSheet2->Panel1, &TabSheet2->Anal1, "Anal1", "A-Eingang"},
-        {TabSheet2->Panel2, &TabSheet2->Anal2, "Anal2", "B-Eingang"},
-        {TabSheet2->Panel3, &TabSheet2->Anal3, "Anal3", "A-Ausgang"},
+        {row->Panel1, &row->Anal1, "Anal1", "A-Eingang", row->LabelE1->text()},
+        {row->Panel2, &row->Anal2, "Anal2", "B-Eingang", row->LabelE2->text()},
+        {out->Panel3, &out->Anal3, "Anal3", "A-Ausgang", out->Label5->text()},
     };
     for (const Meter& m : meters) {
         auto* meter = new TAnal(this);
         meter->setObjectName(m.name);
         meter->setGeometry(4, 4, 182, 119);
-        Fill(m.panel, meter);
         meter->OnClick = [this](TAnal*) { TabSheet2->AnalClick(); };
         meter->SetCaption(m.caption);
         meter->setFont(font());
         meter->setCursor(Qt::PointingHandCursor);
+        // The range switch answers Space as well as a click; the tip tells both, and where the
+        // analog output is, which nothing else on the page shows.
+        meter->setFocusPolicy(Qt::StrongFocus);
+        meter->setAccessibleName(m.accessibleName);
+        meter->setToolTip(kMeterHint);
+        m.panel->SetMeter(meter);
         *m.field = meter;
     }
 }
@@ -257,6 +269,9 @@ void TForm1::CreateRecorderPages() {
     ButtonXY = TabSheet4->ButtonXY;
     TabSheet2->TabSheet3 = TabSheet3;
     TabSheet2->TabSheet4 = TabSheet4;
+    // The XY ink bar runs as a marquee whenever the recorder is idle.
+    for (QProgressBar* bar : findChildren<QProgressBar*>())
+        new app::BusyBarPace(bar, kBusyBarInterval);
 }
 
 void TForm1::FormDestroy() {
@@ -271,16 +286,15 @@ int TForm1::DefaultWidth() const {
 
 void TForm1::PageControl1Change() {
     const int page = PageControl1->currentIndex();
-    app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->CheckBoxAUTO->isChecked());
+    app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->Connection->CheckBoxAUTO->isChecked());
     TabSheet4->SetTabShown(page == 3);
-    TabSheet2->ToggleBoxSet();
+    TabSheet2->Digital->ToggleBoxSet();
     const bool menuWanted = CheckBoxMenu && CheckBoxMenu->isChecked();
     MenuItem2->menuAction()->setVisible(PageControl1->currentWidget() == TabSheet6 && menuWanted);
 }
 
 void TForm1::Button3Click() {
-    const QList<QListWidgetItem*> selected = TabSheet2->ListBoxCOM->selectedItems();
-    const std::string port = selected.isEmpty() ? std::string() : selected[0]->text().toStdString();
+    const std::string port = TabSheet2->Connection->SelectedPort();
     app::WindowUploadUi upload(
         TabSheet1, StatusBar1, [this] { TabSheet2->Button1Click(); },
         [this] { PageControl1->setCurrentWidget(TabSheet2); });
@@ -290,11 +304,11 @@ void TForm1::Button3Click() {
 void TForm1::MenuItemXClick() {
     QWidget* panel = TabSheet2->PanelAOUT;
     panel->setVisible(panel->isHidden());
-    // The layouts must forget (or learn) the panel now, not at the next event, so that the
-    // window's minimum width allows the size asked for below.
-    TabSheet2->layout()->invalidate();
-    layout()->invalidate();
-    layout()->activate();
+    // Every layout from the page up to the window must forget (or learn) the panel now, not
+    // at the next event, so that the window's minimum width allows the size asked for below;
+    // each layout that runs asks its parent's to run, one level per round.
+    for (int level = 0; level < 6; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!panel->isHidden()) {
         const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
         resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());
@@ -320,7 +334,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool plain = event->modifiers() == Qt::NoModifier ||
                        (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QPushButton* connectButton = TabSheet2->Button1;
+    QPushButton* connectButton = TabSheet2->Connection->Button1;
     if (enter && plain && connectButton->isVisible() && connectButton->isEnabled()) {
         connectButton->click();
         return;

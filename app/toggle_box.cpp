@@ -11,10 +11,16 @@ ToggleBox::ToggleBox(const QString& caption, int tag, QWidget* parent)
     setCheckable(true);
 }
 
+QColor ToggleBox::DownCaptionColor() const {
+    return ReadableOn(GradientActiveCaption(), PressedButtonFace(palette()));
+}
+
 void ToggleBox::FollowCaptionColor() {
+    const QColor text =
+        isChecked() ? DownCaptionColor() : QApplication::palette(this).color(QPalette::ButtonText);
+    // A palette set to what it is still repaints the button.
+    if (palette().color(QPalette::ButtonText) == text) return;
     QPalette p = palette();
-    const QColor text = isChecked() ? GradientActiveCaption()
-                                    : QApplication::palette(this).color(QPalette::ButtonText);
     p.setColor(QPalette::ButtonText, text);
     setPalette(p);
 }

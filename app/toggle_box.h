@@ -10,8 +10,11 @@ public:
     ToggleBox(const QString& caption, int tag, QWidget* parent = nullptr);
     int Tag() const { return tag_; }
 
-    // Caption in the light highlight colour while down, the button's own colour while up.
+    // Caption in a highlight colour while down, the button's own colour while up.
     void FollowCaptionColor();
+    // The caption colour of a down toggle: the light highlight variant, moved in lightness as
+    // far as needed to read against the pressed face.
+    QColor DownCaptionColor() const;
 
 private:
     int tag_;

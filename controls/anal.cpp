@@ -4,8 +4,11 @@
 #include "controls/canvas_text.h"
 #include "controls/store_if_changed.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 using controls::AnalPoint;
 using controls::TextOut;
@@ -15,6 +18,8 @@ TAnal::TAnal(QWidget* owner)
       bbColor_(palette().color(QPalette::Disabled, QPalette::Text)),
       needleColor_(palette().color(QPalette::WindowText)) {
     resize(190, 145);
+    // Every paint covers the whole control; nothing behind it needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 template <typename T>
@@ -38,6 +43,10 @@ void TAnal::SetCaption(const QString& value) {
     Assign(caption_, value);
 }
 
+void TAnal::SetZoom(double value) {
+    if (value > 0 && controls::StoreIfChanged(zoom_, value)) update();
+}
+
 void TAnal::SetMax(int value) {
     if (value >= 2) Assign(max_, value);
 }
@@ -53,16 +62,23 @@ void TAnal::SetScale(const QString& value) {
 namespace {
 
 // Only the size of the control's font is used; the family stays the application's.
-QFont MeterFont(const QFont& controlFont) {
+QFont MeterFont(const QFont& controlFont, double zoom) {
     QFont font;
     if (controlFont.pointSizeF() > 0)
-        font.setPointSizeF(controlFont.pointSizeF());
+        font.setPointSizeF(controlFont.pointSizeF() * zoom);
     else
-        font.setPixelSize(controlFont.pixelSize());
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(controlFont.pixelSize() * zoom))));
     return font;
 }
 
-void DrawScale(QPainter& p, const controls::AnalGeometry& g, QString labels, int minor) {
+// A text offset of the reference layout, grown with the meter.
+struct Offsets {
+    double zoom;
+    int operator()(double pixels) const { return static_cast<int>(std::lround(pixels * zoom)); }
+};
+
+void DrawScale(QPainter& p, const controls::AnalGeometry& g, QString labels, int minor, Offsets z) {
     const int n = std::max<qsizetype>(1, labels.count(QLatin1Char(';')));
     for (int i = 0; i <= n; ++i) {
         double a = 45.0 + 90.0 * i / n;
@@ -76,7 +92,7 @@ void DrawScale(QPainter& p, const controls::AnalGeometry& g, QString labels, int
             labels = labels.mid(sep + 1);
         }
         const QPoint at = AnalPoint(g, a, 1.1);
-        TextOut(p, at.x() - 4, at.y() - 5, label);
+        TextOut(p, at.x() - z(4), at.y() - z(5), label);
         if (a < 135.0) {
             const double step = 90.0 / n / (minor + 1);
             for (int k = 0; k < minor; ++k) {
@@ -100,13 +116,14 @@ QImage TAnal::Render() const {
     const controls::AnalGeometry g = controls::ComputeAnalGeometry(w, h);
     const QColor text = palette().color(QPalette::WindowText);
     QPainter p(&image);
-    p.setFont(MeterFont(font()));
+    p.setFont(MeterFont(font(), zoom_));
+    const Offsets z{zoom_};
 
     p.fillRect(QRect(0, 0, w, g.ys), bkColor_);
     p.setPen(text);
-    TextOut(p, 3, 3, caption_);
-    DrawScale(p, g, scale_, minor_);
-    TextOut(p, g.cx - 10, g.ys - 16, QStringLiteral("Volt"));
+    TextOut(p, z(3), z(3), caption_);
+    DrawScale(p, g, scale_, minor_, z);
+    TextOut(p, g.cx - z(10), g.ys - z(16), QStringLiteral("Volt"));
 
     p.setPen(needleColor_);
     p.drawLine(QPoint(g.cx, g.cy), AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0));
@@ -115,13 +132,37 @@ QImage TAnal::Render() const {
     if (h > g.ys) p.fillRect(QRect(0, g.ys, w, h - g.ys), bbColor_);
     const QString number = QString::number(value_);
     p.setPen(text);
-    TextOut(p, g.cx - 3 * static_cast<int>(number.size()), g.ys + 10, number);
+    TextOut(p, g.cx - z(3.0 * static_cast<double>(number.size())), g.ys + z(10), number);
     return image;
 }
 
 void TAnal::paintEvent(QPaintEvent*) {
     const QImage image = Render();
-    QPainter(this).drawImage(QPoint(0, 0), image);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), image);
+    // The keyboard focus is shown on the control, not in the meter's own drawing.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void TAnal::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && OnClick) {
+        OnClick(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TAnal::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TAnal::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TAnal::mousePressEvent(QMouseEvent* event) {

@@ -44,7 +44,13 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& value);
 
-    // Fired by a left click (press and release inside the control), with the meter as sender.
+    // How much larger than at its reference size the meter is drawn: texts and their offsets
+    // grow by this factor, so that a meter scaled up keeps its proportions. Default 1.
+    double Zoom() const { return zoom_; }
+    void SetZoom(double value);
+
+    // Fired by a left click (press and release inside the control), and by Space while the
+    // meter has the keyboard focus, with the meter as sender.
     std::function<void(TAnal* sender)> OnClick;
 
     // The whole meter as one paint draws it; paintEvent copies this image in one operation.
@@ -54,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     template <typename T>
@@ -67,5 +76,6 @@ private:
     int minor_ = 1;
     QString scale_ = QStringLiteral("0;1;2;3;4;5");
     QString caption_ = QStringLiteral("Volt");
+    double zoom_ = 1.0;
     bool pressed_ = false;
 };

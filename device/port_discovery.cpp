@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 namespace device {
 namespace {
@@ -69,6 +70,15 @@ std::string HardwareDriver(const std::string& device) {
     return LastComponent(driver);
 }
 
+// A class entry links into the device tree; a virtual tty (console, pseudo-terminal) links below
+// devices/virtual, so the once-a-second scan can pass it by without asking for a driver it lacks.
+bool IsVirtualTty(const std::string& classEntry) {
+    char target[PATH_MAX];
+    const auto n = readlink(classEntry.c_str(), target, sizeof target);
+    return n > 0 && std::string_view(target, static_cast<std::size_t>(n)).find("/virtual/") !=
+                        std::string_view::npos;
+}
+
 // The standard PC UART driver registers ports without hardware; those report type 0.
 bool UartPresent(const std::string& devicePath) {
     const int fd = open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -92,11 +102,13 @@ void ResetDeviceRoots() {
 std::string ListSerialPorts() {
     const Roots& roots = CurrentRoots();
     const std::string base = roots.sysClassTty + "/";
-    std::vector<std::string> names = ListDirectory(roots.sysClassTty);
+    const std::vector<std::string> entries = ListDirectory(roots.sysClassTty);
+    std::vector<std::string> names = entries;
 
     // Without a device driver a tty is virtual (consoles, pseudo-terminals).
-    std::erase_if(names,
-                  [&](const std::string& n) { return !IsDirectory(base + n + "/device/driver"); });
+    std::erase_if(names, [&](const std::string& n) {
+        return IsVirtualTty(base + n) || !IsDirectory(base + n + "/device/driver");
+    });
 
     std::erase_if(names, [&](const std::string& n) {
         if (!IsSymbolicLink(base + n + "/device")) return false;
@@ -105,7 +117,7 @@ std::string ListSerialPorts() {
     });
 
     // Bluetooth serial links have no driver link but are real ports; they come last.
-    for (const std::string& n : ListDirectory(roots.sysClassTty))
+    for (const std::string& n : entries)
         if (n.rfind("rfcomm", 0) == 0) names.push_back(n);
 
     return ToCommaText(names);

@@ -29,7 +29,7 @@ package_packages=(dpkg-dev file)
 # The whole test suite: unit tests and benchmarks, the firmware toolchain and the emulated
 # board, the real-window checks, formatting, and the checks of the installed files.
 test_packages=(
-    git
+    git python3
     libgtest-dev libgmock-dev libbenchmark-dev
     gcc-avr avr-libc binutils-avr
     simavr libsimavr-dev libelf-dev avrdude arduino-core-avr

@@ -41,8 +41,8 @@ protected:
     }
 
     void SelectPeerPort() {
-        io->ListBoxCOM->addItem(port);
-        io->ListBoxCOM->setCurrentRow(io->ListBoxCOM->count() - 1);
+        io->Connection->ListBoxCOM->addItem(port);
+        io->Connection->ListBoxCOM->setCurrentRow(io->Connection->ListBoxCOM->count() - 1);
     }
 
     void AnswerAsArduino() {
@@ -55,7 +55,7 @@ protected:
     void ConnectArduino() {
         AnswerAsArduino();
         SelectPeerPort();
-        QTest::mouseClick(io->Button1, Qt::LeftButton);
+        QTest::mouseClick(io->Connection->Button1, Qt::LeftButton);
         ASSERT_TRUE(device::IsConnected());
         // din twice, 13, then the slider and the outputs taken over.
         ASSERT_TRUE(peer.WaitReceived(7, 1000));
@@ -68,22 +68,22 @@ protected:
 };
 
 TEST_F(ConnectionTest, ConnectButtonIsEnabledOnlyWithAPortSelected) {
-    EXPECT_FALSE(io->Button1->isEnabled());
+    EXPECT_FALSE(io->Connection->Button1->isEnabled());
     SelectPeerPort();
-    EXPECT_TRUE(io->Button1->isEnabled());
-    io->ListBoxCOM->clearSelection();
-    EXPECT_FALSE(io->Button1->isEnabled());
+    EXPECT_TRUE(io->Connection->Button1->isEnabled());
+    io->Connection->ListBoxCOM->clearSelection();
+    EXPECT_FALSE(io->Connection->Button1->isEnabled());
 }
 
 TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
-    QTest::mouseClick(io->toggles[1], Qt::LeftButton);
-    io->TrackBarDAC->setValue(7);
+    QTest::mouseClick(io->Digital->toggles[1], Qt::LeftButton);
+    io->PanelAOUT->TrackBarDAC->setValue(7);
     ConnectArduino();
     EXPECT_EQ(Status(),
               " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
-    EXPECT_TRUE(io->CheckBoxNeedle->isChecked());
-    EXPECT_EQ(io->Anal1->NeedleColor(), QColor(255, 0, 0));
-    EXPECT_EQ(io->Anal2->NeedleColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(io->Connection->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Meters->Anal1->NeedleColor(), QColor(255, 0, 0));
+    EXPECT_EQ(io->Meters->Anal2->NeedleColor(), QColor(255, 0, 0));
     EXPECT_TRUE(form->Timer2->isActive());
     const std::vector<std::uint8_t> received = peer.Received();
     const std::vector<std::uint8_t> tail(received.end() - 4, received.end());
@@ -91,14 +91,14 @@ TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
 
     io->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 100);
-    EXPECT_EQ(io->LabelIN->text(), "15");
-    EXPECT_EQ(io->Anal1->Value(), 100);
-    EXPECT_EQ(io->Anal2->Value(), 50);
+    EXPECT_EQ(io->Digital->LabelIN->text(), "15");
+    EXPECT_EQ(io->Meters->Anal1->Value(), 100);
+    EXPECT_EQ(io->Meters->Anal2->Value(), 50);
 
-    QTest::mouseClick(io->NoHard, Qt::LeftButton);
+    QTest::mouseClick(io->Connection->NoHard, Qt::LeftButton);
     EXPECT_FALSE(device::IsConnected());
-    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
-    EXPECT_EQ(io->Anal1->NeedleColor(), app::MenuText());
+    EXPECT_FALSE(io->Connection->CheckBoxNeedle->isChecked());
+    EXPECT_EQ(io->Meters->Anal1->NeedleColor(), app::MenuText());
     EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
     io->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 50);
@@ -108,8 +108,8 @@ TEST_F(ConnectionTest, ConnectTakesOverTheScreenOutputsAndTheSlider) {
 TEST_F(ConnectionTest, ReturnPressesConnectWhileTheButtonCanBeSeenAndPressed) {
     AnswerAsArduino();
     form->PageControl1->setCurrentIndex(1);
-    QTest::keyClick(io->toggles[2], Qt::Key_Return);
-    EXPECT_FALSE(io->Button1->isEnabled());
+    QTest::keyClick(io->Digital->toggles[2], Qt::Key_Return);
+    EXPECT_FALSE(io->Connection->Button1->isEnabled());
     EXPECT_TRUE(peer.Received().empty());
 
     SelectPeerPort();
@@ -124,29 +124,29 @@ TEST_F(ConnectionTest, ReturnPressesConnectWhileTheButtonCanBeSeenAndPressed) {
     EXPECT_TRUE(peer.Received().empty());
 
     form->PageControl1->setCurrentIndex(1);
-    QTest::keyClick(io->ListBoxCOM, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(io->Connection->ListBoxCOM, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(peer.Received().empty());
-    QTest::keyClick(io->ListBoxCOM, Qt::Key_Return);
+    QTest::keyClick(io->Connection->ListBoxCOM, Qt::Key_Return);
     EXPECT_TRUE(device::IsConnected());
     EXPECT_EQ(Status(),
               " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
 
     // A toggle does not use Return either; the keypad's Enter counts as Return.
-    QTest::mouseClick(io->NoHard, Qt::LeftButton);
-    QTest::keyClick(io->toggles[2], Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::mouseClick(io->Connection->NoHard, Qt::LeftButton);
+    QTest::keyClick(io->Digital->toggles[2], Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(device::IsConnected());
-    EXPECT_FALSE(io->toggles[2]->isChecked());
+    EXPECT_FALSE(io->Digital->toggles[2]->isChecked());
 }
 
 TEST_F(ConnectionTest, SilentPortIsReportedAndLeftInSimulation) {
     peer.SetAnswering(false);
-    io->CheckBoxNeedle->setChecked(true);
+    io->Connection->CheckBoxNeedle->setChecked(true);
     SelectPeerPort();
-    QTest::mouseClick(io->Button1, Qt::LeftButton);
+    QTest::mouseClick(io->Connection->Button1, Qt::LeftButton);
     EXPECT_EQ(Status(), " Hardware an " + port + " nicht erkannt, nur Simulationswerte.");
     EXPECT_FALSE(device::IsConnected());
     EXPECT_EQ(device::PortDescriptor(), 0);
-    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_FALSE(io->Connection->CheckBoxNeedle->isChecked());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -156,14 +156,14 @@ TEST_F(ConnectionTest, CtrlShowsTheFastLineSettingsFirst) {
     peer.Answer(13, {3});
     ctrl = true;
     SelectPeerPort();
-    QTest::mouseClick(io->Button1, Qt::LeftButton);
+    QTest::mouseClick(io->Connection->Button1, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], port + ":19200,8,N,2");
     EXPECT_TRUE(device::IsConnected());
 }
 
 TEST_F(ConnectionTest, MeasurementsStopKeepsPollingOffAfterConnecting) {
-    io->CheckBoxAUTO->setChecked(true);
+    io->Connection->CheckBoxAUTO->setChecked(true);
     ConnectArduino();
     EXPECT_FALSE(form->Timer2->isActive());
 }
@@ -183,12 +183,12 @@ TEST_F(ConnectionTest, InterfaceFallingSilentMidPollDisconnectsOnce) {
     io->Timer2Timer();
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(device::IsConnected());
-    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_FALSE(io->Connection->CheckBoxNeedle->isChecked());
     // The port closed at the failed reply: the rest of the tick came from the simulation.
     EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{kAdc1, kAdc2}));
-    EXPECT_EQ(io->Anal1->Value(), 100);
-    EXPECT_EQ(io->Anal2->Value(), device::SimulatedAnalog(2, now, 1.0));
-    EXPECT_EQ(io->LabelIN->text(), QString::number(device::SimulatedAnalog(1, now, 1.0)));
+    EXPECT_EQ(io->Meters->Anal1->Value(), 100);
+    EXPECT_EQ(io->Meters->Anal2->Value(), device::SimulatedAnalog(2, now, 1.0));
+    EXPECT_EQ(io->Digital->LabelIN->text(), QString::number(device::SimulatedAnalog(1, now, 1.0)));
 
     io->Timer2Timer();
     EXPECT_EQ(disconnects, 1);
@@ -202,7 +202,7 @@ TEST_F(ConnectionTest, InterfaceLostOnAnOutputIsReportedAtTheNextPoll) {
     EXPECT_FALSE(device::IsConnected());
     io->Timer2Timer();
     EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
-    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_FALSE(io->Connection->CheckBoxNeedle->isChecked());
 }
 
 TEST_F(ConnectionTest, TimeRecorderRecordsFromTheInterfaceAndGoesOnWhenItFallsSilent) {
@@ -231,7 +231,7 @@ TEST_F(ConnectionTest, TimeRecorderRecordsFromTheInterfaceAndGoesOnWhenItFallsSi
     EXPECT_EQ(page->Recorder().Count(), 4);
     EXPECT_EQ(Status(), " Verbindung getrennt, Simulation aktiv.");
     EXPECT_FALSE(device::IsConnected());
-    EXPECT_FALSE(io->CheckBoxNeedle->isChecked());
+    EXPECT_FALSE(io->Connection->CheckBoxNeedle->isChecked());
     EXPECT_EQ(page->ButtonYT->text(), "&Stop");
     now += 20;
     page->YTtimerTimer();
@@ -255,11 +255,11 @@ TEST_F(ConnectionTest, XyAndBitRecordersRecordFromTheInterface) {
 
 TEST_F(ConnectionTest, I2cInputLabelStaysHiddenWhileConnected) {
     bus.Add<fake_i2c::Pcf8574>(0x25);
-    io->Timer1Timer();
-    EXPECT_TRUE(io->i2cDIN->isVisibleTo(io));
+    io->Connection->Timer1Timer();
+    EXPECT_TRUE(io->Connection->i2cDIN->isVisibleTo(io));
     ConnectArduino();
-    io->Timer1Timer();
-    EXPECT_FALSE(io->i2cDIN->isVisibleTo(io));
+    io->Connection->Timer1Timer();
+    EXPECT_FALSE(io->Connection->i2cDIN->isVisibleTo(io));
     EXPECT_EQ(bus.SelectedAddress(), 0x27);
 }
 
@@ -292,11 +292,11 @@ TEST_F(WindowTest, PresenceLabelsFollowTheChipsOnTheBus) {
                 bus.Add<fake_i2c::Pcf8574>(address);
         }
         device::ReadAnalog(1); // the converter is found by reading, not by the scan
-        io->Timer1Timer();
-        EXPECT_EQ(io->i2cADDA->isVisibleTo(io), c.adda);
-        EXPECT_EQ(io->i2cDIN->isVisibleTo(io), c.din);
-        EXPECT_EQ(io->i2cDOUT->isVisibleTo(io), c.dout);
-        EXPECT_EQ(io->i2cLCD->isVisibleTo(io), c.lcd);
+        io->Connection->Timer1Timer();
+        EXPECT_EQ(io->Connection->i2cADDA->isVisibleTo(io), c.adda);
+        EXPECT_EQ(io->Connection->i2cDIN->isVisibleTo(io), c.din);
+        EXPECT_EQ(io->Connection->i2cDOUT->isVisibleTo(io), c.dout);
+        EXPECT_EQ(io->Connection->i2cLCD->isVisibleTo(io), c.lcd);
         EXPECT_EQ(bus.SelectedAddress(), 0x27);
     }
 }
@@ -314,36 +314,36 @@ void Unplug(const QTemporaryDir& root, const QString& name) {
 }
 
 TEST_F(WindowTest, PortListFollowsTheDevicesOncePerSecondWithAHeartbeat) {
-    const QColor beat = io->Shape1->BrushColor();
-    io->Timer1Timer();
-    EXPECT_EQ(io->ListBoxCOM->count(), 0);
-    EXPECT_FALSE(io->Button1->isEnabled());
-    EXPECT_NE(io->Shape1->BrushColor(), beat);
+    const QColor beat = io->Connection->Shape1->BrushColor();
+    io->Connection->Timer1Timer();
+    EXPECT_EQ(io->Connection->ListBoxCOM->count(), 0);
+    EXPECT_FALSE(io->Connection->Button1->isEnabled());
+    EXPECT_NE(io->Connection->Shape1->BrushColor(), beat);
 
     PlugIn(ports, "ttyUSB0");
-    io->Timer1Timer();
-    ASSERT_EQ(io->ListBoxCOM->count(), 1);
-    EXPECT_EQ(io->ListBoxCOM->currentItem()->text(), "ttyUSB0");
-    EXPECT_TRUE(io->Button1->isEnabled());
-    EXPECT_EQ(io->Shape1->BrushColor(), beat);
+    io->Connection->Timer1Timer();
+    ASSERT_EQ(io->Connection->ListBoxCOM->count(), 1);
+    EXPECT_EQ(io->Connection->ListBoxCOM->currentItem()->text(), "ttyUSB0");
+    EXPECT_TRUE(io->Connection->Button1->isEnabled());
+    EXPECT_EQ(io->Connection->Shape1->BrushColor(), beat);
 
     PlugIn(ports, "ttyACM0");
-    io->Timer1Timer();
-    EXPECT_EQ(io->ListBoxCOM->count(), 2);
-    EXPECT_EQ(io->ListBoxCOM->currentRow(), 0);
+    io->Connection->Timer1Timer();
+    EXPECT_EQ(io->Connection->ListBoxCOM->count(), 2);
+    EXPECT_EQ(io->Connection->ListBoxCOM->currentRow(), 0);
     // Only a change of the count moves the selection; the user's choice stays otherwise.
-    io->ListBoxCOM->setCurrentRow(1);
-    io->Timer1Timer();
-    EXPECT_EQ(io->ListBoxCOM->count(), 2);
-    EXPECT_EQ(io->ListBoxCOM->currentRow(), 1);
-    EXPECT_EQ(io->ListBoxCOM->selectedItems().size(), 1);
-    EXPECT_TRUE(io->ListBoxCOM->item(1)->isSelected());
+    io->Connection->ListBoxCOM->setCurrentRow(1);
+    io->Connection->Timer1Timer();
+    EXPECT_EQ(io->Connection->ListBoxCOM->count(), 2);
+    EXPECT_EQ(io->Connection->ListBoxCOM->currentRow(), 1);
+    EXPECT_EQ(io->Connection->ListBoxCOM->selectedItems().size(), 1);
+    EXPECT_TRUE(io->Connection->ListBoxCOM->item(1)->isSelected());
 
     Unplug(ports, "ttyUSB0");
     Unplug(ports, "ttyACM0");
-    io->Timer1Timer();
-    EXPECT_EQ(io->ListBoxCOM->count(), 0);
-    EXPECT_FALSE(io->Button1->isEnabled());
+    io->Connection->Timer1Timer();
+    EXPECT_EQ(io->Connection->ListBoxCOM->count(), 0);
+    EXPECT_FALSE(io->Connection->Button1->isEnabled());
 }
 
 } // namespace

@@ -114,11 +114,11 @@ TEST_F(WindowTest, PollingRunsOnlyOnTheIoPageWhileMeasurementsAreNotStopped) {
         EXPECT_EQ(form->Timer2->isActive(), page == 1) << page;
         EXPECT_EQ(form->xytimer->isActive(), page == 3) << page;
     }
-    io->CheckBoxAUTO->setChecked(true);
+    io->Connection->CheckBoxAUTO->setChecked(true);
     form->PageControl1->setCurrentIndex(0);
     form->PageControl1->setCurrentIndex(1);
     EXPECT_FALSE(form->Timer2->isActive());
-    io->CheckBoxAUTO->setChecked(false);
+    io->Connection->CheckBoxAUTO->setChecked(false);
     EXPECT_TRUE(form->Timer2->isActive());
 }
 
@@ -163,8 +163,8 @@ TEST_F(WindowTest, PageSwitchShowsTheCurrentOutputsOnTheToggles) {
     device::WriteOutputs(0x05);
     form->PageControl1->setCurrentIndex(2);
     for (int bit = 0; bit < 8; ++bit)
-        EXPECT_EQ(io->toggles[bit]->isChecked(), bit == 0 || bit == 2) << bit;
-    EXPECT_EQ(io->LabelOUT->text(), "5");
+        EXPECT_EQ(io->Digital->toggles[bit]->isChecked(), bit == 0 || bit == 2) << bit;
+    EXPECT_EQ(io->Digital->LabelOUT->text(), "5");
 }
 
 TEST_F(WindowTest, ErweitertShowsTheAnalogOutputPanelAtFirstUseAndHidesItAtTheSecond) {
@@ -173,7 +173,7 @@ TEST_F(WindowTest, ErweitertShowsTheAnalogOutputPanelAtFirstUseAndHidesItAtTheSe
     EXPECT_EQ(form->MenuItemX->shortcut(), QKeySequence("Ctrl+Shift+X"));
     form->MenuItemX->trigger();
     EXPECT_FALSE(io->PanelAOUT->isHidden());
-    EXPECT_GT(form->width(), defaultWidth + io->Panel3->minimumWidth());
+    EXPECT_GT(form->width(), defaultWidth + io->PanelAOUT->Panel3->minimumSizeHint().width());
     form->MenuItemX->trigger();
     EXPECT_TRUE(io->PanelAOUT->isHidden());
     EXPECT_EQ(form->width(), defaultWidth);
@@ -193,7 +193,7 @@ QKeyEvent ShiftEvent(QEvent::Type type, quint32 keySym) {
 }
 
 TEST_F(WindowTest, TracksTheRightShiftKeyAloneAndForgetsItOnFocusLoss) {
-    QWidget* target = io->ListBoxCOM;
+    QWidget* target = io->Connection->ListBoxCOM;
     auto send = [&](QEvent::Type type, quint32 keySym) {
         QKeyEvent event = ShiftEvent(type, keySym);
         QCoreApplication::sendEvent(target, &event);

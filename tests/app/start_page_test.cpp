@@ -16,8 +16,8 @@ namespace {
 class UploadTest : public WindowTest {
 protected:
     void SelectPort(const std::string& name) {
-        io->ListBoxCOM->addItem(QString::fromStdString(name));
-        io->ListBoxCOM->setCurrentRow(io->ListBoxCOM->count() - 1);
+        io->Connection->ListBoxCOM->addItem(QString::fromStdString(name));
+        io->Connection->ListBoxCOM->setCurrentRow(io->Connection->ListBoxCOM->count() - 1);
     }
     QString Status() const { return form->StatusBar1->currentMessage(); }
 };
@@ -53,7 +53,7 @@ TEST_F(UploadTest, UploadsTheFirmwareAndConnectsToTheBoard) {
     EXPECT_TRUE(device::IsConnected());
     EXPECT_EQ(Status(), " Hardware an " + QString::fromStdString(board.PortName()) +
                             " verhält sich wie ein Arduino mit Quintrel-Script");
-    EXPECT_TRUE(io->CheckBoxNeedle->isChecked());
+    EXPECT_TRUE(io->Connection->CheckBoxNeedle->isChecked());
 }
 
 } // namespace

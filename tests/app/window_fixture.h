@@ -2,8 +2,13 @@
 // A main window as at start-up, on a fake I2C bus with the display, a virtual clock, no serial
 // ports and scripted dialogs. The polling timers are stopped after the start-up checks, so a
 // test drives the handlers itself and no tick comes in between.
+#include "app/analog_out_panel.h"
+#include "app/connection_row.h"
+#include "app/digital_row.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
+#include "app/meter_panel.h"
+#include "app/meter_row.h"
 #include "fake_i2c/chips.h"
 #include "fake_i2c/fake_i2c_bus.h"
 #include "fake_i2c/hd44780_display.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts trovela on an X server, screenshots the start page, the I/O page and the time
-# recorder, and checks from the pixels that the I/O page shows its lamps and meters and the
-# recorder its diagram rather than an empty window.
+# Starts trovela on an X server, screenshots the start page, the I/O page and the recorders,
+# and checks from the pixels that the I/O page shows its lamps and meters and the recorders
+# their diagrams; then the same at 1024 x 768 and at 1920 x 1080, where every meter face, value
+# band and diagram grid must still be whole.
 # Usage: window_check.sh TROVELA_BINARY SHOT_DIRECTORY
 # Exit 0: passed, 1: failed, 77: skipped because no X server could be started.
 set -uo pipefail
@@ -17,7 +18,7 @@ if [ -z "${WINDOW_CHECK_INSIDE_X:-}" ]; then
         fi
     done
     rm -f "$shots/x_started"
-    WINDOW_CHECK_INSIDE_X=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    WINDOW_CHECK_INSIDE_X=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
     status=$?
     if [ ! -f "$shots/x_started" ]; then
         echo "SKIP: Xvfb ließ sich nicht starten (xvfb-run endete mit $status)"
@@ -94,5 +95,58 @@ grid_ty=$(count_colour ty "$whole" "rgb(128,128,128)")
 echo "Gitterpixel T&Y-Schreiber: $grid_ty"
 [ "$grid_ty" -ge $((11 * 200 + 11 * 300)) ] || fail "kein Diagramm auf T&Y-Schreiber zu sehen"
 
-echo "PASS: Startseite, Ein-/Ausgänge und T&Y-Schreiber sichtbar, Bilder in $shots"
+# "Erweitert" twice: the analog-output panel comes and goes, the window returns to its width.
+default_width=$WIDTH
+# Waits (a loaded machine may take a moment) until the window width passes the test $1.
+await_width() {
+    for _ in $(seq 1 20); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        [ "$WIDTH" "$1" "$default_width" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+xdotool key --window "$window" --clearmodifiers alt+e
+xdotool key --window "$window" --clearmodifiers ctrl+shift+x
+await_width -gt || fail "Erweitert verbreitert das Fenster nicht ($WIDTH)"
+wide_width=$WIDTH
+xdotool key --window "$window" --clearmodifiers ctrl+shift+x
+await_width -eq
+echo "Breite mit Analogausgang $wide_width, danach $WIDTH (vorher $default_width)"
+[ "$WIDTH" -eq "$default_width" ] || fail "Fenster nach Erweitert nicht auf der Standardbreite"
+
+# At every size the meters, their bands and the recorder grids are whole.
+checker="$(dirname "$0")/shot_check.py"
+check_shot() {
+    local name=$1
+    shift
+    convert "$shots/$name.png" -alpha off -depth 8 "rgb:$shots/$name.rgb"
+    echo "$name:"
+    python3 "$checker" "$shots/$name.rgb" "$WIDTH" "$HEIGHT" "$@" || fail "$name: $*"
+}
+for size in default 1024x768 1920x1080; do
+    if [ "$size" != default ]; then
+        # A maximised window: the whole screen from its top-left corner.
+        xdotool windowmove --sync "$window" 0 0 2>/dev/null || xdotool windowmove "$window" 0 0
+        xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}" 2>/dev/null ||
+            xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+        sleep 0.5
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "Größe $size: ${WIDTH}x${HEIGHT}"
+    xdotool key --window "$window" --clearmodifiers alt+e
+    shoot "io_$size"
+    check_shot "io_$size" meters 2
+    xdotool key --window "$window" --clearmodifiers alt+y
+    shoot "ty_$size"
+    check_shot "ty_$size" grid 11 11
+    xdotool key --window "$window" --clearmodifiers alt+x
+    shoot "xy_$size"
+    check_shot "xy_$size" grid 11 11
+    xdotool key --window "$window" --clearmodifiers alt+b
+    shoot "bit_$size"
+    check_shot "bit_$size" grid 11 9
+done
+
+echo "PASS: Startseite, Ein-/Ausgänge und Schreiber sichtbar und ganz, Bilder in $shots"
 exit 0

@@ -1,0 +1,58 @@
+#include "meter_row.h"
+
+#include "meter_panel.h"
+#include "named_widgets.h"
+
+#include "controls/anal.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace app {
+
+MeterRow::MeterRow(QWidget* parent) : QWidget(parent) {
+    setObjectName("MeterRow");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    LabelE1 = NamedLabel("LabelE1", "Analog Eingang A", this);
+    LabelE1->setToolTip("Arduino Pin A0\nDigiSpark Pin 4");
+    LabelE2 = NamedLabel("LabelE2", "Analog-Eingang B", this);
+    LabelE2->setToolTip("Arduino Pin A1\nDigiSpark Pin 5");
+    Panel1 = new MeterPanel("Panel1", this);
+    Panel2 = new MeterPanel("Panel2", this);
+    grid->addWidget(LabelE1, 0, 0);
+    grid->addWidget(LabelE2, 0, 1);
+    grid->addWidget(Panel1, 1, 0);
+    grid->addWidget(Panel2, 1, 1);
+    grid->setRowStretch(1, 1);
+}
+
+// A meter repaints inside each setter; for the two writes of a poll one paint, queued with the
+// rest of the page's changes, is enough.
+void MeterRow::ShowReadings(int a, int b, double countsPerVolt) {
+    const auto show = [countsPerVolt](TAnal* meter, int value) {
+        const bool changed = meter->Value() != value;
+        if (changed) meter->setUpdatesEnabled(false);
+        meter->SetValue(value);
+        meter->SetCaption(Volts(value / countsPerVolt));
+        if (changed) meter->setUpdatesEnabled(true);
+    };
+    show(Anal1, a);
+    show(Anal2, b);
+}
+
+void MeterRow::SetNeedleColor(const QColor& color) {
+    Anal1->SetNeedleColor(color);
+    Anal2->SetNeedleColor(color);
+}
+
+void MeterRow::SetScale(const QString& scale) {
+    for (TAnal* meter : {Anal1, Anal2}) {
+        meter->SetScale(scale);
+        meter->SetMax(255);
+    }
+}
+
+} // namespace app

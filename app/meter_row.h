@@ -1,0 +1,33 @@
+#pragma once
+// The two input meters with their headings. The window creates the meters themselves at
+// start-up and hands them to Panel1 and Panel2.
+#include <QWidget>
+
+class QColor;
+class QLabel;
+class TAnal;
+
+namespace app {
+
+class MeterPanel;
+
+class MeterRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MeterRow(QWidget* parent = nullptr);
+
+    // Raw readings of channels A and B; the captions show them as volts.
+    void ShowReadings(int a, int b, double countsPerVolt);
+    void SetNeedleColor(const QColor& color);
+    // "0;1;2;3;4;5" for the 5-V range, or the 3.3-V scale.
+    void SetScale(const QString& scale);
+
+    QLabel* LabelE1 = nullptr;
+    QLabel* LabelE2 = nullptr;
+    MeterPanel* Panel1 = nullptr;
+    MeterPanel* Panel2 = nullptr;
+    TAnal* Anal1 = nullptr;
+    TAnal* Anal2 = nullptr;
+};
+
+} // namespace app
