@@ -15,6 +15,7 @@ TEST(ScriptedLine, ConnectReadsItsRepliesFromTheScript) {
     const struct {
         const char* name;
         Bytes replies;
+        std::vector<std::size_t> timeOutsBefore;
         bool hangUpWhenDry;
         const char* message; // after " Hardware an any"
         Bytes written;
@@ -22,28 +23,54 @@ TEST(ScriptedLine, ConnectReadsItsRepliesFromTheScript) {
     } cases[] = {
         {"Arduino",
          {0, 0, 3},
+         {},
          false,
          " verhält sich wie ein Arduino mit Quintrel-Script",
          {211, 211, 13},
          1},
         {"SIOS",
          {0, 0, 2, 10},
+         {},
          false,
          " verhält sich wie ein SIOS-Interface",
          {211, 211, 13, 1},
          1},
-        {"silent", {}, false, " nicht erkannt, nur Simulationswerte.", {211, 211, 211}, 2},
+        {"silent", {}, {}, false, " nicht erkannt, nur Simulationswerte.", {211, 211, 211}, 2},
         {"inputs all high",
          {0xFF, 0, 3},
+         {},
          false,
          " verhält sich wie ein Arduino mit Quintrel-Script",
          {211, 211, 13},
          1},
-        {"hang-up after din", {0}, true, " nicht erkannt, nur Simulationswerte.", {211, 211}, 1},
+        {"hang-up after din",
+         {0},
+         {},
+         true,
+         " nicht erkannt, nur Simulationswerte.",
+         {211, 211},
+         1},
+        // The bootloader swallows the first query; identification then meets silence.
+        {"bootloader, then no identification",
+         {0, 0},
+         {0},
+         false,
+         " verhält sich wie ein Arduino mit Quintrel-Script",
+         {211, 211, 211, 13, 1},
+         1},
+        {"Pi Pico on the second attempt",
+         {0},
+         {0, 0},
+         false,
+         " verhält sich wie ein Pi Pico RP2040 als Quintrel!",
+         {211, 211, 211},
+         2},
     };
     for (const auto& c : cases) {
         ResetDevice();
         scripted_line::ScriptedLines lines(c.replies, c.hangUpWhenDry);
+        for (const std::size_t index : c.timeOutsBefore)
+            lines.TimeOutBefore(index);
         const auto result = device::ConnectProcedure("any", false, nullptr);
         EXPECT_EQ(result.message, std::string(" Hardware an any") + c.message) << c.name;
         EXPECT_EQ(lines.Written(), c.written) << c.name;

@@ -1,5 +1,7 @@
 #include "scripted_line.h"
 
+#include <algorithm>
+
 namespace scripted_line {
 namespace {
 
@@ -16,6 +18,11 @@ public:
     device::LineStatus Read(std::span<std::uint8_t> buffer, std::size_t& got,
                             device::LineClock::time_point) override {
         got = 0;
+        if (script_->nextTimeOut < script_->timeOuts.size() &&
+            script_->timeOuts[script_->nextTimeOut] == script_->next) {
+            ++script_->nextTimeOut;
+            return device::LineStatus::TimedOut;
+        }
         if (script_->next >= script_->replies.size())
             return script_->hangUpWhenDry ? device::LineStatus::HungUp
                                           : device::LineStatus::TimedOut;
@@ -45,6 +52,11 @@ ScriptedLines::ScriptedLines(std::vector<std::uint8_t> replies, bool hangUpWhenD
         ++script->opens;
         return device::OpenedLine{std::make_unique<ScriptedLine>(script), 0};
     });
+}
+
+void ScriptedLines::TimeOutBefore(std::size_t index) {
+    auto& timeOuts = script_->timeOuts;
+    timeOuts.insert(std::upper_bound(timeOuts.begin(), timeOuts.end(), index), index);
 }
 
 ScriptedLines::~ScriptedLines() {

@@ -1,13 +1,15 @@
 #pragma once
 // A serial line in memory for the protocol code above the transport: whatever is read comes
 // from a byte script, one byte per read, and a script that has run dry times out at once.
-// Time does not pass on it. Installed for every port name while it lives:
+// An interface that keeps quiet for a while is a time-out placed before a reply. Time does not
+// pass on it. Installed for every port name while it lives:
 //
 //   scripted_line::ScriptedLines lines({0x00, 0x00, 2, 10}); // din, din, 13 -> 2, 1 -> 10
 //   device::ConnectProcedure("any", false, nullptr);        // "... SIOS-Interface"
 //   lines.Written();                                          // what the host sent
 #include "device/serial_transport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +19,8 @@ namespace scripted_line {
 struct Script {
     std::vector<std::uint8_t> replies; // handed out in order, across every line opened
     std::size_t next = 0;
+    std::vector<std::size_t> timeOuts; // before reply timeOuts[i] one read times out; ascending
+    std::size_t nextTimeOut = 0;
     std::vector<std::uint8_t> written;
     int opens = 0;
     bool hangUpWhenDry = false; // a dry script hangs up instead of timing out
@@ -28,6 +32,10 @@ public:
     ~ScriptedLines(); // the real terminals again
     ScriptedLines(const ScriptedLines&) = delete;
     ScriptedLines& operator=(const ScriptedLines&) = delete;
+
+    // The read that would hand out reply number index (replies.size(): the first read of a dry
+    // script) times out once first; called again, once more. For a script not yet read from.
+    void TimeOutBefore(std::size_t index);
 
     const std::vector<std::uint8_t>& Written() const { return script_->written; }
     int Opens() const { return script_->opens; }
