@@ -26,14 +26,18 @@ TEST_F(CliDeviceTest, ListPortsPrintsOneNameALine) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// The name as the port list shows it, or with "/dev/" in front as a user copies it.
 TEST_F(CliDeviceTest, ConnectReportsTheInterface) {
     peer.Answer(211, {0});
     peer.Answer(13, {3});
-    const Outcome outcome = Run({"--connect", peer.PortName()});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
-                               " verhält sich wie ein Arduino mit Quintrel-Script\n");
-    EXPECT_EQ(outcome.err, "");
+    for (const std::string& name : {peer.PortName(), "/dev/" + peer.PortName()}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = Run({"--connect", name});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
+                                   " verhält sich wie ein Arduino mit Quintrel-Script\n");
+        EXPECT_EQ(outcome.err, "");
+    }
 }
 
 TEST_F(CliDeviceTest, ConnectWithoutHardwareFails) {
@@ -68,10 +72,14 @@ TEST_F(CliDeviceTest, ConnectReadsTheSettingsFile) {
 }
 
 TEST_F(CliDeviceTest, MissingPortGivesNoConnectionAndSaysWhy) {
-    const Outcome outcome = Run({"--connect", "ttyDoesNotExist7"});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) vorhanden. "
-                           "Ist das Gerät angeschlossen?\n");
+    for (const char* name : {"ttyDoesNotExist7", "/dev/ttyDoesNotExist7"}) {
+        const Outcome outcome = Run({"--connect", name});
+        EXPECT_EQ(outcome.exitCode, 1) << name;
+        EXPECT_EQ(outcome.out,
+                  " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) vorhanden. "
+                  "Ist das Gerät angeschlossen?\n")
+            << name;
+    }
 }
 
 // A device that hangs up when it is asked to identify itself is no interface.
