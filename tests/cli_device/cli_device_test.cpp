@@ -1,4 +1,5 @@
-// trovela --list-ports and --connect as a user runs them.
+// trovela --list-ports and --connect as a user runs them, and the window where there is no
+// display.
 #include "cli_fixture.h"
 
 #include "device/port_discovery.h"
@@ -130,6 +131,23 @@ TEST_F(CliDeviceTest, TheControllingTerminalIsRefused) {
     const termios after = peer.Attributes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+// Started with no display at all (an SSH session, a Pi console), the window says so in German
+// and ends instead of aborting.
+TEST_F(CliDeviceTest, TheWindowWithoutADisplaySaysSoAndExitsOne) {
+    const std::string command = "env -i '" + std::string(TROVELA_EXECUTABLE) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                   "Ohne Fenster: trovela --help\n");
 }
 
 TEST_F(CliDeviceTest, WrongArgumentsAreAUsageError) {
