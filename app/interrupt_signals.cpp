@@ -21,8 +21,12 @@ InterruptSignals::InterruptSignals() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         sigaction(kSignals[i], &action, &saved_[i]);
+        // A signal ignored from the start stays ignored: under nohup a long recording is meant
+        // to outlive the terminal.
+        if (saved_[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &saved_[i], nullptr);
+    }
 }
 
 InterruptSignals::~InterruptSignals() {

@@ -7,7 +7,8 @@
 namespace app {
 
 // While one lives, SIGINT, SIGTERM and SIGHUP only raise the flag; the old handlers come back
-// when it goes. No SA_RESTART, so that a sleep between two steps ends at once.
+// when it goes; one that was ignored when it came (nohup) stays ignored. No SA_RESTART, so that a
+// sleep between two steps ends at once.
 class InterruptSignals {
 public:
     InterruptSignals();

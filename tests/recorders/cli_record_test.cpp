@@ -257,6 +257,20 @@ TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
     }
 }
 
+// Under nohup a closed terminal must not end the recording: it runs its full second.
+TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
+    std::vector<std::string> args = {TROVELA_BINARY};
+    for (const std::string& arg : Record({"TY", "--duration", "1 Sekunde", "--out", "ty.txt"}))
+        args.push_back(arg);
+    test::ChildProcess process("/usr/bin/nohup", args, dir.string());
+    for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    process.Interrupt(SIGHUP);
+    const Finished result = process.Finish();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
+}
+
 TEST_F(CliRecord, ATerminalShowsTheProgress) {
     test::ChildProcess process(TROVELA_BINARY,
                                Record({"TY", "--duration", "30 Minuten", "--virtual-clock"}),
