@@ -2,6 +2,7 @@
 // text drive it, exactly as its tab does; this file only adds the clock that fires the ticks,
 // the output and the messages.
 #include "cli_record.h"
+#include "interrupt_signals.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
@@ -21,10 +22,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -33,22 +34,6 @@ namespace app {
 namespace {
 
 enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-// Ctrl+C (and a service manager's stop) end the recording, not the process: the samples so far
-// are still written. No SA_RESTART, so that a sleep between two ticks ends at once.
-void CatchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::int64_t MonotonicNanoseconds() {
     timespec now{};
@@ -60,7 +45,7 @@ std::int64_t MonotonicNanoseconds() {
 bool SleepUntil(std::int64_t deadline) {
     const timespec at{static_cast<std::time_t>(deadline / 1000000000),
                       static_cast<long>(deadline % 1000000000)};
-    while (!interrupted) {
+    while (!Interrupted()) {
         const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
         if (result == 0) return true;
         if (result != EINTR) return false;
@@ -227,7 +212,7 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
     recording.click();
     std::int64_t deadline = MonotonicNanoseconds() + interval;
-    while (recording.running() && !interrupted) {
+    while (recording.running() && !Interrupted()) {
         if (virtualClock) {
             clock.now += static_cast<std::uint32_t>(recording.interval);
         } else {
@@ -241,7 +226,7 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     }
     if (recording.running()) recording.click();
     terminal.Finish(recording.elapsed());
-    return !interrupted;
+    return !Interrupted();
 }
 
 // Connects as --run --port does; a port that does not answer leaves the simulation.
@@ -270,6 +255,18 @@ std::unique_ptr<QApplication> ImageApplication() {
     return application;
 }
 
+// Whether the image can be saved at the end. Unlike the measurement file it is not written
+// empty now: a recording that could not be drawn must not leave a broken PNG behind, nor
+// replace an older picture before there is a new one.
+bool CanWriteImage(const std::string& path) {
+    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
+    const int probe = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (probe < 0) return false;
+    close(probe);
+    unlink(path.c_str());
+    return true;
+}
+
 int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
@@ -282,9 +279,12 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         fileFault = !saved;
     };
     // A file that cannot be written is found before the recording, not after it.
-    if (!options.out.empty() && !recorders::ReplaceFileAtomically(options.out, "")) {
+    // The image first, so that a wrong image leaves no empty measurement file behind.
+    const bool imageWritable = options.image.empty() || CanWriteImage(options.image);
+    if (!imageWritable ||
+        (!options.out.empty() && !recorders::ReplaceFileAtomically(options.out, ""))) {
         std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
-                     options.out.c_str());
+                     (imageWritable ? options.out : options.image).c_str());
         return kBadCall;
     }
     Connect(options.port, terminal);
@@ -317,7 +317,8 @@ int RecordCommand(const Arguments& args) {
     const auto application = options.image.empty() ? nullptr : ImageApplication();
     recorders::SetCountsPerVolt(recorders::RangesForVoltageMode(options.threeVolt).countsPerVolt);
     device::LoadSettings();
-    CatchInterrupts();
+    // The samples so far are still written when the recording is ended from outside.
+    const InterruptSignals interruptSignals;
 
     HeadlessHost host;
     DeferredPlot plot;

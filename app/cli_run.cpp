@@ -1,6 +1,7 @@
 // trovela --run: a program file run without a window, driven as the run page drives it.
 #include "cli_commands.h"
 #include "cli_lab.h"
+#include "interrupt_signals.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -146,34 +146,6 @@ enum ExitCode {
     kInterrupted = 130,
 };
 
-// Ctrl+C ends the run between two steps, so that the shutdown still switches the outputs off.
-volatile std::sig_atomic_t interrupted = 0;
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-class InterruptHandlers {
-public:
-    InterruptHandlers() {
-        interrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &savedInt_);
-        sigaction(SIGTERM, &action, &savedTerm_);
-    }
-    ~InterruptHandlers() {
-        sigaction(SIGINT, &savedInt_, nullptr);
-        sigaction(SIGTERM, &savedTerm_, nullptr);
-    }
-    InterruptHandlers(const InterruptHandlers&) = delete;
-    InterruptHandlers& operator=(const InterruptHandlers&) = delete;
-
-private:
-    struct sigaction savedInt_ {};
-    struct sigaction savedTerm_ {};
-};
-
 // As the I/O panel does: the moment the interface is lost, say so; the run goes on against
 // the simulation.
 bool ReportConnectionLost() {
@@ -193,10 +165,11 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     long long steps = 0;
     int code = kEnded;
     bool lost = false;
-    const InterruptHandlers handlers;
+    // Interrupted between two steps, so that the shutdown still switches the outputs off.
+    const InterruptSignals interruptSignals;
     control.RunProgram();
     while (host.TimerEnabled()) {
-        if (interrupted) {
+        if (Interrupted()) {
             control.StopProgram();
             code = kInterrupted;
             break;

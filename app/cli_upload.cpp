@@ -72,6 +72,12 @@ int UploadCommand(const Arguments& args) {
         return 2;
     }
     device::ReadSettingsFile("trovela.ini");
+    // A port that is missing, busy or not ours is said before the question, not after it.
+    if (device::OpenPort(port) == 0) {
+        std::fprintf(stderr, "Status: %s\n", device::PortErrorStatus(port).c_str());
+        return 1;
+    }
+    device::ClosePort();
     TerminalUploadUi ui(port, yes);
     const bool uploaded = device::UploadFirmware(port, ui);
     device::ClosePort();

@@ -5,10 +5,33 @@
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 namespace app {
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without any display the toolkit aborts with its own English text; a teacher on an SSH
+// session or a Pi console gets a German one and a way on instead. A platform chosen by hand
+// (offscreen, vnc, eglfs) is left to the toolkit.
+bool HasDisplay() {
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int WindowCommand(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                   "Ohne Fenster: trovela --help\n",
+                   stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     SetDesktopIdentity();
     // Program output and exported data must not follow the user's decimal comma.

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "firmware_image.h"
 #include "firmware_pages.h"
+#include "port_access.h"
 #include "serial_port.h"
 
 #include <cstdint>
@@ -117,7 +118,7 @@ private:
         SleepMilliseconds(100);
         if (ui_.CtrlKeyDown()) ui_.Inform(port_);
         if (OpenPortWith(port_, kBootloaderBaud, 8, 1) == 0) {
-            ui_.Status("Schnittstellen-Fehler!");
+            ui_.Status(PortErrorStatus(port_));
             return false;
         }
         LogStep("Schnittstelle geöffnet.");
@@ -233,11 +234,17 @@ std::string UploadWarning(const std::string& port) {
            "auf eigenes Risiko!";
 }
 
+std::string PortErrorStatus(const std::string& port) {
+    const std::string cause = OpenFailureCause(port, LastOpenError());
+    return "Schnittstellen-Fehler!" + (cause.empty() ? cause : " " + cause);
+}
+
 bool UploadFirmware(const std::string& port, UploadUi& ui) {
     return UploadFirmware(port, ui, FirmwareImage());
 }
 
-bool UploadFirmware(const std::string& port, UploadUi& ui, std::span<const char* const> image) {
+bool UploadFirmware(const std::string& given, UploadUi& ui, std::span<const char* const> image) {
+    const std::string port = PortNameUnderDev(given);
     if (!ui.Confirm(UploadWarning(port))) return false;
     const auto pages = FlashPages(image);
     if (!pages || pages->empty()) {

@@ -28,6 +28,9 @@ public:
 // The text of the warning before an upload to port; lines are separated by CR.
 std::string UploadWarning(const std::string& port);
 
+// "Schnittstellen-Fehler!" and why the last OpenPortWith of port failed.
+std::string PortErrorStatus(const std::string& port);
+
 // Uploads the embedded firmware. True when every page was written and read back unchanged;
 // false on Cancel and on every failure, which the status text names. The port is closed
 // at the end of every path, before the connect procedure runs.

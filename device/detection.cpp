@@ -67,8 +67,9 @@ std::string DetectInterface() {
     return name;
 }
 
-ConnectResult ConnectProcedure(const std::string& port, bool ctrl,
+ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
                                const std::function<void(const std::string&)>& showMessage) {
+    const std::string port = PortNameUnderDev(given);
     ConnectResult result;
     int opened = 0;
     if (ctrl) {

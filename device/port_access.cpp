@@ -1,5 +1,7 @@
 #include "port_access.h"
 
+#include "serial_port.h"
+
 #include <cerrno>
 #include <charconv>
 #include <dirent.h>
@@ -37,11 +39,19 @@ bool IsConsoleDevice(dev_t device) {
     return major == kAuxMajor && minor <= 1;
 }
 
-std::string GroupOf(const std::string& path) {
+// Joining the device's group helps only when that group may read and write it; the group
+// root is never one to join: it would give the user far more than the port.
+std::string PermissionCause(const std::string& path) {
+    const std::string base = "Keine Berechtigung für " + path;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return {};
+    if (stat(path.c_str(), &info) != 0) return base + ".";
     const group* entry = getgrgid(info.st_gid);
-    return entry ? entry->gr_name : std::to_string(info.st_gid);
+    const std::string group = entry ? entry->gr_name : std::to_string(info.st_gid);
+    const bool groupMayUse = (info.st_mode & S_IRGRP) != 0 && (info.st_mode & S_IWGRP) != 0;
+    if (info.st_gid == 0 || !groupMayUse)
+        return base + " (Gruppe " + group + "). Nur der Administrator kann den Zugriff freigeben.";
+    return base + ": Die Schnittstelle gehört der Gruppe " + group +
+           ". Abhilfe: sudo usermod -aG " + group + " $USER, danach neu anmelden.";
 }
 
 std::string CommandName(const std::string& pid) {
@@ -117,33 +127,34 @@ std::vector<PortHolder> PortHolders(const std::string& path) {
     return holders;
 }
 
-std::string OpenFailureText(const std::string& port, int error) {
+std::string OpenFailureCause(const std::string& given, int error) {
+    const std::string port = PortNameUnderDev(given);
     const std::string path = "/dev/" + port;
-    const std::string base = " Keine Verbindung.";
     switch (error) {
     case kNotASerialPort:
     case ENOTTY:
-        return base + " " + port + " ist keine serielle Schnittstelle.";
+        return port + " ist keine serielle Schnittstelle.";
     case EACCES:
-    case EPERM: {
-        const std::string group = GroupOf(path);
-        if (group.empty()) return base + " Keine Berechtigung für " + path + ".";
-        return base + " Keine Berechtigung für " + path + ": Die Schnittstelle gehört der Gruppe " +
-               group + ". Abhilfe: sudo usermod -aG " + group + " $USER, danach neu anmelden.";
-    }
+    case EPERM:
+        return PermissionCause(path);
     case EBUSY: {
         const std::string holders = Holders(path);
-        if (holders.empty()) return base + " " + path + " wird von einem anderen Programm benutzt.";
-        return base + " " + path + " wird schon benutzt von: " + holders + ".";
+        if (holders.empty()) return path + " wird von einem anderen Programm benutzt.";
+        return path + " wird schon benutzt von: " + holders + ".";
     }
     case ENOENT:
     case ENODEV:
     case ENXIO:
     case EIO:
-        return base + " " + path + " ist nicht (mehr) vorhanden. Ist das Gerät angeschlossen?";
+        return path + " ist nicht (mehr) vorhanden. Ist das Gerät angeschlossen?";
     default:
-        return base;
+        return {};
     }
+}
+
+std::string OpenFailureText(const std::string& port, int error) {
+    const std::string cause = OpenFailureCause(port, error);
+    return " Keine Verbindung." + (cause.empty() ? cause : " " + cause);
 }
 
 } // namespace device

@@ -22,8 +22,12 @@ struct PortHolder {
 // Other processes that have path open, as far as /proc lets us see.
 std::vector<PortHolder> PortHolders(const std::string& path);
 
-// " Keine Verbindung." and, where the error tells it, the cause in German: no permission (with
-// the device's group and the command that grants it), busy (with the holder), gone.
+// Why port could not be opened, in German, where the error tells it (else empty): no
+// permission (with the device's group and the command that grants it, where joining the group
+// helps), busy (with the holder), gone, no serial port.
+std::string OpenFailureCause(const std::string& port, int error);
+
+// " Keine Verbindung." and the cause.
 std::string OpenFailureText(const std::string& port, int error);
 
 } // namespace device

@@ -4,6 +4,7 @@
 #include "serial_transport.h"
 #include "settings.h"
 
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -126,10 +127,15 @@ termios LineAttributes(int baud, int dataBits, int stopBits) {
     return t;
 }
 
+std::string PortNameUnderDev(const std::string& given) {
+    constexpr std::string_view kDev = "/dev/";
+    return given.starts_with(kDev) ? given.substr(kDev.size()) : given;
+}
+
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) {
     ClosePort();
     SerialState& s = State();
-    const std::string path = "/dev/" + name;
+    const std::string path = "/dev/" + PortNameUnderDev(name);
     if (IsUserTerminal(path)) {
         s.openError = kNotASerialPort;
         return 0;

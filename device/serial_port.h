@@ -11,9 +11,13 @@
 
 namespace device {
 
-// Opens "/dev/" + name after closing any open port and applies the line parameters.
-// Returns the descriptor (> 0), or 0 when the port cannot be opened, is no terminal or is
-// the user's own terminal or console; LastOpenError then says why.
+// A port as a user may name it, "ttyACM0" or "/dev/ttyACM0": its name under /dev, the form
+// every port function takes and every message shows.
+std::string PortNameUnderDev(const std::string& given);
+
+// Opens "/dev/" + PortNameUnderDev(name) after closing any open port and applies the line
+// parameters. Returns the descriptor (> 0), or 0 when the port cannot be opened, is no terminal or
+// is the user's own terminal or console; LastOpenError then says why.
 int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits);
 // errno of the last failed open (kNotASerialPort for a refused name), 0 after a success.
 int LastOpenError();

@@ -1,4 +1,5 @@
-// trovela --list-ports and --connect as a user runs them.
+// trovela --list-ports and --connect as a user runs them, and the window where there is no
+// display.
 #include "cli_fixture.h"
 
 #include "device/port_discovery.h"
@@ -26,14 +27,18 @@ TEST_F(CliDeviceTest, ListPortsPrintsOneNameALine) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// The name as the port list shows it, or with "/dev/" in front as a user copies it.
 TEST_F(CliDeviceTest, ConnectReportsTheInterface) {
     peer.Answer(211, {0});
     peer.Answer(13, {3});
-    const Outcome outcome = Run({"--connect", peer.PortName()});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
-                               " verhält sich wie ein Arduino mit Quintrel-Script\n");
-    EXPECT_EQ(outcome.err, "");
+    for (const std::string& name : {peer.PortName(), "/dev/" + peer.PortName()}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = Run({"--connect", name});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
+                                   " verhält sich wie ein Arduino mit Quintrel-Script\n");
+        EXPECT_EQ(outcome.err, "");
+    }
 }
 
 TEST_F(CliDeviceTest, ConnectWithoutHardwareFails) {
@@ -68,10 +73,14 @@ TEST_F(CliDeviceTest, ConnectReadsTheSettingsFile) {
 }
 
 TEST_F(CliDeviceTest, MissingPortGivesNoConnectionAndSaysWhy) {
-    const Outcome outcome = Run({"--connect", "ttyDoesNotExist7"});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) vorhanden. "
-                           "Ist das Gerät angeschlossen?\n");
+    for (const char* name : {"ttyDoesNotExist7", "/dev/ttyDoesNotExist7"}) {
+        const Outcome outcome = Run({"--connect", name});
+        EXPECT_EQ(outcome.exitCode, 1) << name;
+        EXPECT_EQ(outcome.out,
+                  " Keine Verbindung. /dev/ttyDoesNotExist7 ist nicht (mehr) vorhanden. "
+                  "Ist das Gerät angeschlossen?\n")
+            << name;
+    }
 }
 
 // A device that hangs up when it is asked to identify itself is no interface.
@@ -122,6 +131,23 @@ TEST_F(CliDeviceTest, TheControllingTerminalIsRefused) {
     const termios after = peer.Attributes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+// Started with no display at all (an SSH session, a Pi console), the window says so in German
+// and ends instead of aborting.
+TEST_F(CliDeviceTest, TheWindowWithoutADisplaySaysSoAndExitsOne) {
+    const std::string command = "env -i '" + std::string(TROVELA_EXECUTABLE) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                   "Ohne Fenster: trovela --help\n");
 }
 
 TEST_F(CliDeviceTest, WrongArgumentsAreAUsageError) {

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -101,17 +102,22 @@ TEST_F(RunOnPort, AHangUpOnTheWayGivesCodeFour) {
     EXPECT_NE(Run({"--help"}).out.find("\n  4  "), std::string::npos);
 }
 
-// Ctrl+C ends the run between two steps; the outputs still go to 0 before the port closes.
-TEST_F(RunOnPort, CtrlCSwitchesTheOutputsOffBeforeLeaving) {
-    const pid_t child =
-        Start({"--run", OutputProgram(1000), "--delay", "20", "--port", peer.PortName()});
-    ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5, 10000)); // connected, five outputs set
-    kill(child, SIGINT);
-    const Outcome outcome = Finish(child);
-    EXPECT_EQ(outcome.exitCode, 130) << outcome.err;
-    ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5 + 4, 2000));
-    const Bytes received = peer.Received();
-    EXPECT_EQ(Bytes(received.end() - 4, received.end()), (Bytes{kDout, 0, kAout, 0}));
+// Ctrl+C, a service manager's stop or a closed terminal ends the run between two steps; the
+// outputs still go to 0 before the port closes.
+TEST_F(RunOnPort, AnInterruptSwitchesTheOutputsOffBeforeLeaving) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        peer.ClearReceived();
+        const pid_t child =
+            Start({"--run", OutputProgram(1000), "--delay", "20", "--port", peer.PortName()});
+        ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5, 10000)); // connected, five outputs set
+        kill(child, signal);
+        const Outcome outcome = Finish(child);
+        EXPECT_EQ(outcome.exitCode, 130) << outcome.err;
+        ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5 + 4, 2000));
+        const Bytes received = peer.Received();
+        EXPECT_EQ(Bytes(received.end() - 4, received.end()), (Bytes{kDout, 0, kAout, 0}));
+    }
 }
 
 } // namespace

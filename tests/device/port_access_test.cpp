@@ -56,17 +56,38 @@ protected:
     pty_peer::PtyPeer peer;
 };
 
-TEST_F(PortAccessTest, NoPermissionNamesTheGroupAndTheCommand) {
+// Joining the group is offered only where it helps and is safe: a group that may read and
+// write the device, and not root.
+TEST_F(PortAccessTest, NoPermissionSaysWhoCanGrantIt) {
     struct stat info {};
     ASSERT_EQ(stat(Path().c_str(), &info), 0);
-    ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), 0620, 0), 0); // as a serial device: no "other"
-    const group* owner = getgrgid(info.st_gid);
-    ASSERT_NE(owner, nullptr);
-    const std::string name = owner->gr_name;
-    EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()),
-              " Keine Verbindung. Keine Berechtigung für " + Path() +
-                  ": Die Schnittstelle gehört der Gruppe " + name + ". Abhilfe: sudo usermod -aG " +
-                  name + " $USER, danach neu anmelden.");
+    const group* serial = getgrnam("dialout"); // the group of serial devices on Debian
+    ASSERT_NE(serial, nullptr);
+    const gid_t dialout = serial->gr_gid;
+    const std::string name = serial->gr_name;
+    const std::string denied = " Keine Verbindung. Keine Berechtigung für " + Path();
+    const struct {
+        const char* situation;
+        gid_t group;
+        mode_t mode; // never for "other", as on a serial device
+        std::string message;
+    } cases[] = {
+        {"the group may use it", dialout, 0660,
+         denied + ": Die Schnittstelle gehört der Gruppe " + name + ". Abhilfe: sudo usermod -aG " +
+             name + " $USER, danach neu anmelden."},
+        {"the group may only write", dialout, 0620,
+         denied + " (Gruppe " + name + "). Nur der Administrator kann den Zugriff freigeben."},
+        {"the group is root", 0, 0660,
+         denied + " (Gruppe root). Nur der Administrator kann den Zugriff freigeben."},
+        {"only the owner may", 0, 0600,
+         denied + " (Gruppe root). Nur der Administrator kann den Zugriff freigeben."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        ASSERT_EQ(chown(Path().c_str(), info.st_uid, c.group), 0);
+        ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), c.mode, 0), 0);
+        EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()), c.message);
+    }
     EXPECT_TRUE(peer.Received().empty());
 }
 

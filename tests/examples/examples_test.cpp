@@ -1,7 +1,11 @@
 #include "child_process/child_process.h"
+#include "device/clock.h"
 #include "editor/picker_catalogue.h"
 #include "editor/program_file.h"
 #include "editor/statement_builder.h"
+#include "lang/run_control.h"
+#include "recorders/duration_table.h"
+#include "tests/lang/recording_host.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,49 @@ TEST(Examples, EachRunPrintsItsGoldenOutput) {
             << example.name;
     }
     fs::remove_all(dir);
+}
+
+// The run page at its default pace, with the time of every recorder click.
+class ClickClock : public test::RecordingHost {
+public:
+    std::uint32_t now = 0;
+    std::vector<std::pair<lang::Recorder, std::uint32_t>> clickedAt;
+
+    void ClickRecorderButton(lang::Recorder recorder) override {
+        clickedAt.emplace_back(recorder, now);
+    }
+};
+
+// A recording an example starts must still run when the example clicks again: a recorder
+// that has already ended by itself would start a second recording on that click.
+TEST(Examples, ARecorderAnExampleStartsIsStoppedBeforeItEndsByItself) {
+    const std::int32_t duration =
+        recorders::DurationAt(recorders::kDefaultDurationItem).milliseconds;
+    const int pace = lang::DelaySteps[lang::kDefaultSliderPosition];
+    int started = 0;
+    for (const Example& example : kExamples) {
+        SCOPED_TRACE(example.name);
+        ClickClock host;
+        host.program = LoadExample(example.name);
+        device::SetMillisecondClock([&host] { return host.now; });
+        lang::RunControl control(host);
+        control.RunProgram();
+        const long long limit = example.maxSteps > 0 ? example.maxSteps : 100000;
+        for (long long steps = 0; host.timerEnabled && steps < limit; ++steps) {
+            control.TimerRunTimer();
+            host.now += static_cast<std::uint32_t>(pace);
+        }
+        device::SetMillisecondClock({});
+        for (const lang::Recorder recorder : {lang::Recorder::Time, lang::Recorder::Bit}) {
+            std::vector<std::uint32_t> at;
+            for (const auto& [clicked, time] : host.clickedAt)
+                if (clicked == recorder) at.push_back(time);
+            ASSERT_EQ(at.size() % 2, 0u) << "a recording left to end by itself";
+            for (std::size_t i = 0; i < at.size(); i += 2, ++started)
+                EXPECT_LT(at[i + 1] - at[i], static_cast<std::uint32_t>(duration));
+        }
+    }
+    EXPECT_GT(started, 0);
 }
 
 } // namespace

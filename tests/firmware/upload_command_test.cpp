@@ -89,10 +89,33 @@ TEST_F(UploadCommand, AsksOnTheTerminalWithoutYes) {
     EXPECT_EQ(Trovela("--upload " + board.PortName() + " 2>/dev/null", "j").exitCode, 0);
 }
 
-TEST_F(UploadCommand, FailsWithTheStatusOnStderr) {
-    const auto run = Trovela("--upload pts/does-not-exist --yes 2>&1 >/dev/null");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.ends_with("Status: Schnittstellen-Fehler!\n")) << run.out;
+// A port that cannot be opened is told with its cause, and before anyone is asked.
+TEST_F(UploadCommand, APortThatCannotBeOpenedFailsBeforeTheQuestion) {
+    const struct {
+        const char* port;
+        const char* status;
+    } cases[] = {
+        {"pts/does-not-exist", "Status: Schnittstellen-Fehler! /dev/pts/does-not-exist ist nicht "
+                               "(mehr) vorhanden. Ist das Gerät angeschlossen?\n"},
+        {"/dev/pts/does-not-exist", "Status: Schnittstellen-Fehler! /dev/pts/does-not-exist ist "
+                                    "nicht (mehr) vorhanden. Ist das Gerät angeschlossen?\n"},
+        {"tty", "Status: Schnittstellen-Fehler! tty ist keine serielle Schnittstelle.\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Trovela("--upload " + std::string(c.port) + " 2>&1 >/dev/null", "j");
+        EXPECT_EQ(run.exitCode, 1) << c.port;
+        EXPECT_EQ(run.out, c.status);
+    }
+}
+
+TEST_F(UploadCommand, TakesThePortWithDevInFront) {
+    FakeBootloader loader({});
+    const auto declined = Trovela("--upload /dev/" + loader.PortName() + " 2>&1", "n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_NE(declined.out.find("Schnittstelle " + loader.PortName() + " muss ein"),
+              std::string::npos)
+        << declined.out;
+    EXPECT_NE(declined.out.find("Hochladen? [j/N]"), std::string::npos);
 }
 
 TEST_F(UploadCommand, WantsAPort) {

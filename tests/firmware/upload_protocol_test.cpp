@@ -186,7 +186,8 @@ TEST_F(UploadProtocol, APortThatCannotBeOpenedEndsAtOnce) {
     RecordingUi ui("pts/does-not-exist");
     EXPECT_FALSE(device::UploadFirmware("pts/does-not-exist", ui));
     const std::vector<std::string> statuses{"Schnittstelle pts/does-not-exist wird geöffnet...",
-                                            "Schnittstellen-Fehler!"};
+                                            "Schnittstellen-Fehler! /dev/pts/does-not-exist ist "
+                                            "nicht (mehr) vorhanden. Ist das Gerät angeschlossen?"};
     EXPECT_EQ(ui.statuses, statuses);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(device::PortDescriptor(), 0);

@@ -214,6 +214,7 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
         {{"TY", "--out"}, "Wert fehlt"},
         {{"TY", "--schnell"}, "--schnell"},
         {{"TY", "--out", "fehlt/ty.txt", "--virtual-clock"}, "fehlt/ty.txt"},
+        {{"TY", "--image", "fehlt/bild.png", "--virtual-clock"}, "fehlt/bild.png"},
         {{"TY", "--lab", "Labor"}, "Sinus, Schalter, Rückkopplung, RC-Glied, Heizung"},
         {{"BIT", "--inputs", "5"}, "nur mit --lab Schalter"},
     };
@@ -227,27 +228,47 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"trovela.ini"});
 }
 
-// Ctrl+C in the middle of a fast recording, which saves only at its end: the file holds every
-// sample up to the interrupt.
-TEST_F(CliRecord, CtrlCWritesEverySampleSoFarAndExits130) {
-    test::ChildProcess process(TROVELA_BINARY,
-                               Record({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}),
-                               dir.string());
-    // The empty file appears as the recording starts; then some ticks are let through.
+// Ctrl+C, a service manager's stop or a closed terminal in the middle of a fast recording,
+// which saves only at its end: the file holds every sample up to the interrupt.
+TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
+    const std::pair<const char*, int> interrupts[] = {
+        {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& [name, signal] : interrupts) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "ty.txt");
+        test::ChildProcess process(
+            TROVELA_BINARY, Record({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}),
+            dir.string());
+        // The empty file appears as the recording starts; then some ticks are let through.
+        for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        process.Interrupt(signal);
+        const Finished result = process.Finish();
+        EXPECT_EQ(result.exitCode, 130) << result.err;
+        EXPECT_EQ(result.out, "");
+        const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_LT(lines.size(), 501u);
+        EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
+        for (const std::string& line : lines)
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"trovela.ini", "ty.txt"}));
+    }
+}
+
+// Under nohup a closed terminal must not end the recording: it runs its full second.
+TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
+    std::vector<std::string> args = {TROVELA_BINARY};
+    for (const std::string& arg : Record({"TY", "--duration", "1 Sekunde", "--out", "ty.txt"}))
+        args.push_back(arg);
+    test::ChildProcess process("/usr/bin/nohup", args, dir.string());
     for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    process.Interrupt();
+    process.Interrupt(SIGHUP);
     const Finished result = process.Finish();
-    EXPECT_EQ(result.exitCode, 130) << result.err;
-    EXPECT_EQ(result.out, "");
-    const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_LT(lines.size(), 501u);
-    EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
-    for (const std::string& line : lines)
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"trovela.ini", "ty.txt"}));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
 }
 
 TEST_F(CliRecord, ATerminalShowsTheProgress) {

@@ -72,8 +72,8 @@ ChildProcess::~ChildProcess() {
     Finish();
 }
 
-void ChildProcess::Interrupt() const {
-    if (pid_ > 0) kill(pid_, SIGINT);
+void ChildProcess::Interrupt(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
 }
 
 ProcessResult ChildProcess::Finish() {

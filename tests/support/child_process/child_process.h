@@ -1,6 +1,7 @@
 #pragma once
 // An executable as a child process in a working directory: stdout on a pipe, stderr on a pipe
 // or on a pseudo-terminal (to be a terminal for the child), and a way to press Ctrl+C.
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +24,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // SIGINT, as the terminal sends it for Ctrl+C.
-    void Interrupt() const;
+    // SIGINT, as the terminal sends it for Ctrl+C; or another signal, SIGHUP of a closed
+    // terminal say.
+    void Interrupt(int signal = SIGINT) const;
     // Waits for the end and collects everything it wrote.
     ProcessResult Finish();
 
