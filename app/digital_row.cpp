@@ -33,6 +33,8 @@ const char* const kToggleHints[8] = {
     "Bit 7\nArduino Pin A5",
 };
 
+const char* const kSwitchHint = "\nKlick oder Leertaste: Schalter umlegen";
+
 QHBoxLayout* PanelRow(QFrame* panel, int spacing) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 3);
@@ -126,6 +128,13 @@ void DigitalRow::ShowInputs(int inputs) {
     for (ShapeWidget* lamp : lamps)
         lamp->SetBrushColor((inputs & lamp->Tag()) != 0 ? kLampOn : kLampOff);
     LabelIN->setToolTip(HexHint(inputs));
+}
+
+void DigitalRow::SetLampsSwitchable(bool switchable) {
+    for (int bit = 0; bit < 8; ++bit) {
+        lamps[bit]->SetClickable(switchable);
+        lamps[bit]->setToolTip(QString(kLampHints[bit]) + (switchable ? kSwitchHint : ""));
+    }
 }
 
 int DigitalRow::ToggleBoxGet() const {

@@ -1,6 +1,10 @@
 #include "shape_widget.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace app {
 
@@ -11,6 +15,18 @@ void ShapeWidget::SetBrushColor(const QColor& color) {
     if (color == brush_) return;
     brush_ = color;
     update();
+}
+
+void ShapeWidget::SetClickable(bool clickable) {
+    if (clickable == clickable_) return;
+    clickable_ = clickable;
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    // A focused shape that stops being clickable would keep the keyboard and its frame.
+    if (!clickable && hasFocus()) clearFocus();
 }
 
 QSize ShapeWidget::sizeHint() const {
@@ -29,6 +45,50 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
     } else {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void ShapeWidget::mousePressEvent(QMouseEvent* event) {
+    if (clickable_ && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+// As a button: the click counts where the button is released over the shape.
+void ShapeWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (clickable_ && event->button() == Qt::LeftButton) {
+        event->accept();
+        if (rect().contains(event->position().toPoint())) emit Clicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// A held key would flip the switch at the repeat rate; one press is one click.
+void ShapeWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!clickable_ || !press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) emit Clicked();
+}
+
+void ShapeWidget::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ShapeWidget::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace app
