@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace app {
 
@@ -37,18 +35,22 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(brush_);
+    const int d = qMin(width(), height()) - 2;
+    const QRect circle((width() - d) / 2, (height() - d) / 2, d, d);
     if (form_ == Form::Circle) {
-        const int d = qMin(width(), height()) - 2;
-        const QRect circle((width() - d) / 2, (height() - d) / 2, d, d);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(circle);
     } else {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    // A frame round the shape, never over it: the style's focus frame tints what it covers,
+    // and a lamp must show its colour exactly.
     if (hasFocus()) {
-        QStyleOptionFocusRect frame;
-        frame.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
 }
 

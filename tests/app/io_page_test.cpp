@@ -452,6 +452,9 @@ TEST_F(LabPickerTest, LampThreeIsASwitchInSchalter) {
         EXPECT_EQ(lamp(3)->BrushColor(), step.inputs ? kYellow : kGrey) << how;
         EXPECT_EQ(io->Digital->LabelIN->text(), QString::number(step.inputs)) << how;
         EXPECT_EQ(device::ReadInputs(), step.inputs) << how;
+        // The focus frame leaves the lamp its colour.
+        const QImage shot = lamp(3)->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.rect().center()), lamp(3)->BrushColor()) << how;
     }
 }
 
