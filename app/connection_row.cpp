@@ -109,14 +109,14 @@ QLayout* ConnectionRow::BuildOptionColumn() {
     CheckBoxNeedle->setToolTip("Schaltet sich bei bekannter Hardware automatisch an bzw. aus");
     CheckBoxX10 = NamedCheckBox("CheckBoxX10", "Simulation x10", this);
     CheckBoxX10->setToolTip("Simulations-Frequenz um den Faktor 10 erhöhen");
-    CheckBoxAUTO = NamedCheckBox("CheckBoxAUTO", "Messungen Stop", this);
-    CheckBox2 = NamedCheckBox("CheckBox2", "3,3/5 V&olt", this);
-    CheckBox2->setVisible(false);
-
     simulationLine_ = new QHBoxLayout;
     simulationLine_->setSpacing(6);
     simulationLine_->addWidget(CheckBoxX10);
+    // Made before the boxes below it, as Tab goes the order the widgets were made in.
     BuildLabPicker();
+    CheckBoxAUTO = NamedCheckBox("CheckBoxAUTO", "Messungen Stop", this);
+    CheckBox2 = NamedCheckBox("CheckBox2", "3,3/5 V&olt", this);
+    CheckBox2->setVisible(false);
 
     auto* options = new QVBoxLayout;
     options->setSpacing(2);

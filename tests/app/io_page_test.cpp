@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -409,6 +410,11 @@ TEST_F(LabPickerTest, EachLabIsChosenByThePickerAndNamedInTheStatusBar) {
     for (int i = 0; i < picker()->count(); ++i)
         shown.push_back(picker()->itemText(i).toStdString());
     EXPECT_EQ(shown, device::LabNames());
+
+    // Tab reaches the picker right after the box beside it.
+    io->Connection->CheckBoxX10->setFocus();
+    QTest::keyClick(io->Connection->CheckBoxX10, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker());
 
     // Down walks the list from "Sinus" to "Heizung", Home comes back.
     picker()->setFocus();
