@@ -2,10 +2,10 @@
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "editor/program_page.h"
-#include "ui/data_directory.h"
 #include "qstring_printer.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
+#include "ui/data_directory.h"
 
 #include <QLineEdit>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
+#include "child_process/child_process.h"
 #include "editor/picker_catalogue.h"
 #include "editor/program_file.h"
 #include "editor/statement_builder.h"
-#include "child_process/child_process.h"
 
 #include <gtest/gtest.h>
 
