@@ -125,8 +125,13 @@ bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {
 
 void DigitalRow::ShowInputs(int inputs) {
     SetTextIfChanged(LabelIN, QString::number(inputs));
-    for (ShapeWidget* lamp : lamps)
-        lamp->SetBrushColor((inputs & lamp->Tag()) != 0 ? kLampOn : kLampOff);
+    for (ShapeWidget* lamp : lamps) {
+        const bool on = (inputs & lamp->Tag()) != 0;
+        lamp->SetBrushColor(on ? kLampOn : kLampOff);
+        // A screen reader cannot see the colour; it reads the state from the description.
+        const QString state = on ? "an" : "aus";
+        if (lamp->accessibleDescription() != state) lamp->setAccessibleDescription(state);
+    }
     LabelIN->setToolTip(HexHint(inputs));
 }
 

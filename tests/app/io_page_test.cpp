@@ -456,6 +456,9 @@ TEST_F(LabPickerTest, LampThreeIsASwitchInSchalter) {
             QTest::keyClick(lamp(3), how == "Space" ? Qt::Key_Space : Qt::Key_Return);
         }
         EXPECT_EQ(lamp(3)->BrushColor(), step.inputs ? kYellow : kGrey) << how;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp(3))->text(QAccessible::Description),
+                  step.inputs ? "an" : "aus")
+            << how;
         EXPECT_EQ(io->Digital->LabelIN->text(), QString::number(step.inputs)) << how;
         EXPECT_EQ(device::ReadInputs(), step.inputs) << how;
         // The focus frame leaves the lamp its colour.
