@@ -6,11 +6,13 @@
 
 #include "device/facade.h"
 #include "device/i2c_bus.h"
+#include "device/lab.h"
 #include "device/lcd.h"
 #include "device/port_discovery.h"
 #include "device/settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +57,7 @@ ConnectionRow::ConnectionRow(QWidget* parent) : QWidget(parent) {
     connect(ListBoxCOM, &QListWidget::itemSelectionChanged, this,
             &ConnectionRow::ListBox1SelectionChange);
     connect(CheckBoxX10, &QCheckBox::toggled, this, &ConnectionRow::CheckBoxX10Change);
+    connect(ComboBoxLab, &QComboBox::currentIndexChanged, this, &ConnectionRow::ComboBoxLabChange);
 }
 
 QLayout* ConnectionRow::BuildPortColumn() {
@@ -106,13 +109,14 @@ QLayout* ConnectionRow::BuildOptionColumn() {
     CheckBoxNeedle->setToolTip("Schaltet sich bei bekannter Hardware automatisch an bzw. aus");
     CheckBoxX10 = NamedCheckBox("CheckBoxX10", "Simulation x10", this);
     CheckBoxX10->setToolTip("Simulations-Frequenz um den Faktor 10 erhöhen");
-    CheckBoxAUTO = NamedCheckBox("CheckBoxAUTO", "Messungen Stop", this);
-    CheckBox2 = NamedCheckBox("CheckBox2", "3,3/5 V&olt", this);
-    CheckBox2->setVisible(false);
-
     simulationLine_ = new QHBoxLayout;
     simulationLine_->setSpacing(6);
     simulationLine_->addWidget(CheckBoxX10);
+    // Made before the boxes below it, as Tab goes the order the widgets were made in.
+    BuildLabPicker();
+    CheckBoxAUTO = NamedCheckBox("CheckBoxAUTO", "Messungen Stop", this);
+    CheckBox2 = NamedCheckBox("CheckBox2", "3,3/5 V&olt", this);
+    CheckBox2->setVisible(false);
 
     auto* options = new QVBoxLayout;
     options->setSpacing(2);
@@ -122,6 +126,23 @@ QLayout* ConnectionRow::BuildOptionColumn() {
     options->addWidget(CheckBox2);
     options->addStretch(1);
     return options;
+}
+
+void ConnectionRow::BuildLabPicker() {
+    LabelLab = NamedLabel("LabelLab", "Versuchs&aufbau:", this);
+    ComboBoxLab = new QComboBox(this);
+    ComboBoxLab->setObjectName("ComboBoxLab");
+    ComboBoxLab->setAccessibleName("Versuchsaufbau");
+    for (const std::string& name : device::LabNames())
+        ComboBoxLab->addItem(QString::fromStdString(name));
+    // The lab set up now, which is "Sinus" at every start.
+    ComboBoxLab->setCurrentText(QString::fromStdString(device::CurrentLabName()));
+    ComboBoxLab->setToolTip(
+        QString::fromStdString(device::LabDescription(device::CurrentLabName())));
+    LabelLab->setBuddy(ComboBoxLab);
+    simulationLine_->addSpacing(12);
+    simulationLine_->addWidget(LabelLab);
+    simulationLine_->addWidget(ComboBoxLab);
 }
 
 QLayout* ConnectionRow::BuildI2cLine() {
@@ -189,6 +210,12 @@ void ConnectionRow::ListBox1SelectionChange() {
 
 void ConnectionRow::CheckBoxX10Change() {
     device::SetSimulationFactor(CheckBoxX10->isChecked() ? 10.0 : 1.0);
+}
+
+void ConnectionRow::ComboBoxLabChange() {
+    const std::string name = ComboBoxLab->currentText().toStdString();
+    device::SelectLab(name);
+    ComboBoxLab->setToolTip(QString::fromStdString(device::LabDescription(name)));
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -26,6 +27,8 @@ public:
     void Button2Click();
     void ListBox1SelectionChange();
     void CheckBoxX10Change();
+    // Sets up the chosen lab afresh; its tip describes it.
+    void ComboBoxLabChange();
 
     // The selected port name, empty when none is selected.
     std::string SelectedPort() const;
@@ -37,6 +40,9 @@ public:
     QPushButton* NoHard = nullptr;
     QCheckBox* CheckBoxNeedle = nullptr;
     QCheckBox* CheckBoxX10 = nullptr;
+    // What the simulation answers from: "Sinus" or one of the virtual experiments.
+    QLabel* LabelLab = nullptr;
+    QComboBox* ComboBoxLab = nullptr;
     QCheckBox* CheckBoxAUTO = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QLabel* i2cADDA = nullptr;
@@ -48,6 +54,7 @@ private:
     QLayout* BuildPortColumn();
     QLayout* BuildButtonColumn();
     QLayout* BuildOptionColumn();
+    void BuildLabPicker();
     QLayout* BuildI2cLine();
     std::vector<std::string> ShownPorts() const;
 

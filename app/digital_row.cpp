@@ -33,6 +33,8 @@ const char* const kToggleHints[8] = {
     "Bit 7\nArduino Pin A5",
 };
 
+const char* const kSwitchHint = "\nKlick oder Leertaste: Schalter umlegen";
+
 QHBoxLayout* PanelRow(QFrame* panel, int spacing) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 3);
@@ -123,9 +125,21 @@ bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {
 
 void DigitalRow::ShowInputs(int inputs) {
     SetTextIfChanged(LabelIN, QString::number(inputs));
-    for (ShapeWidget* lamp : lamps)
-        lamp->SetBrushColor((inputs & lamp->Tag()) != 0 ? kLampOn : kLampOff);
+    for (ShapeWidget* lamp : lamps) {
+        const bool on = (inputs & lamp->Tag()) != 0;
+        lamp->SetBrushColor(on ? kLampOn : kLampOff);
+        // A screen reader cannot see the colour; it reads the state from the description.
+        const QString state = on ? "an" : "aus";
+        if (lamp->accessibleDescription() != state) lamp->setAccessibleDescription(state);
+    }
     LabelIN->setToolTip(HexHint(inputs));
+}
+
+void DigitalRow::SetLampsSwitchable(bool switchable) {
+    for (int bit = 0; bit < 8; ++bit) {
+        lamps[bit]->SetClickable(switchable);
+        lamps[bit]->setToolTip(QString(kLampHints[bit]) + (switchable ? kSwitchHint : ""));
+    }
 }
 
 int DigitalRow::ToggleBoxGet() const {

@@ -20,6 +20,8 @@ public:
 
     // The lamps, LabelIN and its hint for an input byte.
     void ShowInputs(int inputs);
+    // Lamps that stand for switches take clicks and the keyboard, and their hints say so.
+    void SetLampsSwitchable(bool switchable);
 
     // Handlers, named after control and event.
     void ToggleBoxClick(ToggleBox* sender);

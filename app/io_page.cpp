@@ -4,12 +4,14 @@
 #include "connection_row.h"
 #include "digital_row.h"
 #include "meter_row.h"
+#include "shape_widget.h"
 #include "system_colors.h"
 #include "timer_enabled.h"
 
 #include "controls/anal.h"
 #include "device/detection.h"
 #include "device/facade.h"
+#include "device/lab.h"
 #include "recorders/measurement_settings.h"
 #include "recorders/time_recorder_page.h"
 #include "recorders/xy_recorder_page.h"
@@ -17,6 +19,7 @@
 #include "ui/key_state.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
@@ -69,6 +72,12 @@ void IoPage::ConnectHandlers() {
     connect(Connection->CheckBoxNeedle, &QCheckBox::toggled, this, &IoPage::CheckBoxNeedleChange);
     connect(Connection->CheckBox2, &QCheckBox::toggled, this, &IoPage::CheckBox2Change);
     connect(Connection->CheckBoxAUTO, &QCheckBox::toggled, this, &IoPage::CheckBoxAUTOChange);
+    // After the row's own handler, which has set up the lab.
+    connect(Connection->ComboBoxLab, &QComboBox::currentIndexChanged, this,
+            &IoPage::ComboBoxLabChange);
+    for (int bit = 0; bit < 8; ++bit)
+        connect(Digital->lamps[bit], &ShapeWidget::Clicked, this, [this, bit] { LampClick(bit); });
+    Digital->SetLampsSwitchable(device::LabHasSwitches());
 }
 
 void IoPage::ShowStatus(const std::string& text) {
@@ -137,6 +146,18 @@ void IoPage::CheckBox2Change() {
 
 void IoPage::CheckBoxAUTOChange() {
     SetTimerEnabled(Timer2, !Connection->CheckBoxAUTO->isChecked());
+}
+
+void IoPage::ComboBoxLabChange() {
+    ShowStatus(" Versuchsaufbau: " + device::CurrentLabName());
+    Digital->SetLampsSwitchable(device::LabHasSwitches());
+}
+
+// The lamp shows its new state at once, not only at the next poll (which "Messungen Stop" may
+// hold back).
+void IoPage::LampClick(int bit) {
+    if (!device::ToggleLabSwitch(bit)) return;
+    Digital->ShowInputs(ReadOrDisconnect(&device::ReadInputs));
 }
 
 void IoPage::AnalClick() {

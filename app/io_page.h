@@ -35,6 +35,8 @@ public:
     void CheckBox2Change();
     void CheckBoxAUTOChange();
     void AnalClick();
+    void ComboBoxLabChange();
+    void LampClick(int bit);
 
     MeterRow* Meters = nullptr;
     DigitalRow* Digital = nullptr;

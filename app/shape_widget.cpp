@@ -1,5 +1,7 @@
 #include "shape_widget.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace app {
@@ -13,6 +15,18 @@ void ShapeWidget::SetBrushColor(const QColor& color) {
     update();
 }
 
+void ShapeWidget::SetClickable(bool clickable) {
+    if (clickable == clickable_) return;
+    clickable_ = clickable;
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    // A focused shape that stops being clickable would keep the keyboard and its frame.
+    if (!clickable && hasFocus()) clearFocus();
+}
+
 QSize ShapeWidget::sizeHint() const {
     return form_ == Form::Circle ? QSize(20, 20) : QSize(40, 6);
 }
@@ -21,14 +35,62 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(brush_);
+    const int d = qMin(width(), height()) - 2;
+    const QRect circle((width() - d) / 2, (height() - d) / 2, d, d);
     if (form_ == Form::Circle) {
-        const int d = qMin(width(), height()) - 2;
-        const QRect circle((width() - d) / 2, (height() - d) / 2, d, d);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(circle);
     } else {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    // A frame round the shape, never over it: the style's focus frame tints what it covers,
+    // and a lamp must show its colour exactly.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+}
+
+void ShapeWidget::mousePressEvent(QMouseEvent* event) {
+    if (clickable_ && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+// As a button: the click counts where the button is released over the shape.
+void ShapeWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (clickable_ && event->button() == Qt::LeftButton) {
+        event->accept();
+        if (rect().contains(event->position().toPoint())) emit Clicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// A held key would flip the switch at the repeat rate; one press is one click.
+void ShapeWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!clickable_ || !press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) emit Clicked();
+}
+
+void ShapeWidget::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ShapeWidget::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace app

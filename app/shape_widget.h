@@ -1,5 +1,6 @@
 #pragma once
-// A lamp or the heartbeat bar: a filled shape whose brush colour carries the state.
+// A lamp or the heartbeat bar: a filled shape whose brush colour carries the state. A lamp
+// that stands for a switch can be made clickable: then the mouse, Space and Return press it.
 #include <QColor>
 #include <QWidget>
 
@@ -16,15 +17,29 @@ public:
     void SetBrushColor(const QColor& color);
     int Tag() const { return tag_; }
 
+    // A clickable shape takes the keyboard focus and shows it with a frame; a plain one
+    // neither takes the focus nor answers clicks.
+    void SetClickable(bool clickable);
+    bool Clickable() const { return clickable_; }
+
     QSize sizeHint() const override;
+
+signals:
+    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Form form_;
     int tag_;
     QColor brush_{128, 128, 128};
+    bool clickable_ = false;
 };
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTabWidget>
@@ -19,9 +20,10 @@ namespace {
 
 struct PageCase {
     const char* name;
-    int page;               // PageControl1
-    int statementPage = -1; // PageControl2, on the program page
-    int conditionPage = -1; // PageControl3 or PageControl4, on a block page
+    int page;                  // PageControl1
+    int statementPage = -1;    // PageControl2, on the program page
+    int conditionPage = -1;    // PageControl3 or PageControl4, on a block page
+    const char* lab = "Sinus"; // where the lamps are switches, they are controls too
 };
 
 void PrintTo(const PageCase& page, std::ostream* out) {
@@ -33,11 +35,9 @@ std::vector<PageCase> AllPages() {
                                              "UhrStart", "UhrStop",    "NeuesBlatt", "SignalTon",
                                              "Schreibe", "Wiederhole", "Wenn",       "Run"};
     static std::vector<std::string> names;
-    std::vector<PageCase> cases{{"Trovela", 0},
-                                {"EinAusgaenge", 1},
-                                {"TyRecorder", 2},
-                                {"XyRecorder", 3},
-                                {"BitRecorder", 4}};
+    std::vector<PageCase> cases{
+        {"Trovela", 0},    {"EinAusgaenge", 1}, {"EinAusgaengeSchalter", 1, -1, -1, "Schalter"},
+        {"TyRecorder", 2}, {"XyRecorder", 3},   {"BitRecorder", 4}};
     names.reserve(64);
     for (int s = 0; s < editor::kPageCount; ++s) {
         const int conditions = s == editor::kPageLoop ? 8 : s == editor::kPageIf ? 7 : 1;
@@ -135,6 +135,7 @@ protected:
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->PageControl1->setCurrentIndex(c.page);
+        form->TabSheet2->Connection->ComboBoxLab->setCurrentText(c.lab);
         editor::ProgramPage* program = form->TabSheet6;
         if (c.statementPage >= 0) program->PageControl2->setCurrentIndex(c.statementPage);
         if (c.conditionPage >= 0)

@@ -7,15 +7,19 @@
 #include "app/toggle_box.h"
 #include "controls/anal.h"
 #include "controls/diagramm.h"
+#include "device/lab.h"
 #include "editor/program_page.h"
 #include "lang/run_control.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <thread>
@@ -371,6 +375,117 @@ TEST_F(WindowTest, APollRepaintsWhatChangedAndNeverTheWholePage) {
         }
     }
     EXPECT_TRUE(metersPainted);
+}
+
+} // namespace
+
+namespace {
+
+// The lab picker beside "Simulation x10", as a pupil uses it: by the keyboard on the picker.
+class LabPickerTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->PageControl1->setCurrentIndex(1);
+    }
+
+    void Choose(const std::string& lab) {
+        picker()->setCurrentText(QString::fromStdString(lab));
+        ASSERT_EQ(device::CurrentLabName(), lab);
+    }
+
+    QComboBox* picker() const { return io->Connection->ComboBoxLab; }
+    app::ShapeWidget* lamp(int bit) const { return io->Digital->lamps[bit]; }
+};
+
+TEST_F(LabPickerTest, EachLabIsChosenByThePickerAndNamedInTheStatusBar) {
+    EXPECT_EQ(io->Connection->LabelLab->buddy(), picker());
+    EXPECT_FALSE(picker()->isEditable());
+    ASSERT_EQ(picker()->currentText(), "Sinus");
+    EXPECT_EQ(picker()->toolTip().toStdString(), device::LabDescription("Sinus"));
+    std::vector<std::string> shown;
+    for (int i = 0; i < picker()->count(); ++i)
+        shown.push_back(picker()->itemText(i).toStdString());
+    EXPECT_EQ(shown, device::LabNames());
+
+    // Tab reaches the picker right after the box beside it.
+    io->Connection->CheckBoxX10->setFocus();
+    QTest::keyClick(io->Connection->CheckBoxX10, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker());
+
+    // Down walks the list from "Sinus" to "Heizung", Home comes back.
+    picker()->setFocus();
+    std::vector<int> keys(device::LabNames().size() - 1, Qt::Key_Down);
+    keys.push_back(Qt::Key_Home);
+    std::size_t expected = 0;
+    for (const int key : keys) {
+        QTest::keyClick(picker(), static_cast<Qt::Key>(key));
+        expected = key == Qt::Key_Home ? 0 : expected + 1;
+        const std::string& lab = device::LabNames()[expected];
+        EXPECT_EQ(device::CurrentLabName(), lab);
+        EXPECT_EQ(form->StatusBar1->currentMessage().toStdString(), " Versuchsaufbau: " + lab);
+        EXPECT_EQ(picker()->toolTip().toStdString(), device::LabDescription(lab));
+        const bool switches = lab == "Schalter";
+        for (int bit = 0; bit < 8; ++bit) {
+            EXPECT_EQ(lamp(bit)->Clickable(), switches) << lab << " " << bit;
+            EXPECT_EQ(lamp(bit)->focusPolicy() == Qt::StrongFocus, switches) << lab;
+        }
+    }
+}
+
+// A click and each pressing key toggle the switch under lamp 3, and the lamp shows it at once.
+TEST_F(LabPickerTest, LampThreeIsASwitchInSchalter) {
+    Choose("Schalter");
+    io->Timer2Timer();
+    EXPECT_EQ(lamp(3)->toolTip(), "3\nArduino Pin 5\nKlick oder Leertaste: Schalter umlegen");
+    struct Step {
+        const char* how;
+        int inputs;
+    };
+    const Step steps[] = {{"click", 8}, {"Space", 0}, {"Return", 8}, {"click", 0}};
+    for (const Step& step : steps) {
+        const std::string how = step.how;
+        if (how == "click") {
+            QTest::mouseClick(lamp(3), Qt::LeftButton);
+        } else {
+            lamp(3)->setFocus();
+            ASSERT_TRUE(lamp(3)->hasFocus());
+            QTest::keyClick(lamp(3), how == "Space" ? Qt::Key_Space : Qt::Key_Return);
+        }
+        EXPECT_EQ(lamp(3)->BrushColor(), step.inputs ? kYellow : kGrey) << how;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp(3))->text(QAccessible::Description),
+                  step.inputs ? "an" : "aus")
+            << how;
+        EXPECT_EQ(io->Digital->LabelIN->text(), QString::number(step.inputs)) << how;
+        EXPECT_EQ(device::ReadInputs(), step.inputs) << how;
+        // The focus frame leaves the lamp its colour.
+        const QImage shot = lamp(3)->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.rect().center()), lamp(3)->BrushColor()) << how;
+    }
+}
+
+// Outside "Schalter" the lamps only show: a click changes nothing and Tab passes them by.
+TEST_F(LabPickerTest, LampsIgnoreClicksWhereTheLabHasNoSwitches) {
+    Choose("Schalter");
+    QTest::mouseClick(lamp(3), Qt::LeftButton);
+    ASSERT_EQ(device::LabSwitches(), 8);
+    lamp(3)->setFocus();
+    for (const std::string lab : {"Sinus", "Rückkopplung"}) {
+        Choose(lab);
+        EXPECT_FALSE(lamp(3)->hasFocus()) << lab;
+        now = 5000; // channel A at 0: "Sinus" shows no input
+        io->Timer2Timer();
+        const int before = device::ReadInputs();
+        QTest::mouseClick(lamp(3), Qt::LeftButton);
+        QTest::keyClick(lamp(3), Qt::Key_Space);
+        EXPECT_EQ(device::ReadInputs(), before) << lab;
+        EXPECT_EQ(lamp(3)->BrushColor(), kGrey) << lab;
+        EXPECT_EQ(lamp(3)->toolTip(), "3\nArduino Pin 5") << lab;
+        EXPECT_EQ(lamp(3)->focusPolicy(), Qt::NoFocus) << lab;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@ meters N: at least N needle meters, and every meter whole: the meter is drawn at
           white face the upper three quarters, its grey value band the lower quarter and as
           wide as the face; a face or band less high than that is cut.
 grid V H: a diagram grid of V vertical and H horizontal grey lines, all of one length each.
+lamps:    the eight input lamps, round patches of yellow or grey side by side in one row;
+          prints one line a lamp, left to right: its centre x and y and "an" or "aus".
 Prints what it found; exits 1 when the check fails.
 """
 import re
@@ -120,11 +122,59 @@ def check_grid(data, width, height, vertical, horizontal):
             and max(lengths_v) - min(lengths_v) <= MARKER_SLACK)
 
 
+YELLOW = (255, 255, 0)
+
+
+def patches(data, width, height, colours):
+    """Connected patches of any of the colours, as (x0, y0, x1, y1, colour, pixels)."""
+    seen = bytearray(width * height)
+    found = []
+    for start in range(width * height):
+        if seen[start]:
+            continue
+        colour = tuple(data[start * 3:start * 3 + 3])
+        if colour not in colours:
+            continue
+        seen[start] = 1
+        stack, xs, ys = [start], [], []
+        while stack:
+            i = stack.pop()
+            x, y = i % width, i // width
+            xs.append(x)
+            ys.append(y)
+            for j in (i - 1 if x else -1, i + 1 if x + 1 < width else -1, i - width, i + width):
+                if 0 <= j < width * height and not seen[j] and \
+                        tuple(data[j * 3:j * 3 + 3]) == colour:
+                    seen[j] = 1
+                    stack.append(j)
+        found.append((min(xs), min(ys), max(xs) + 1, max(ys) + 1, colour, len(xs)))
+    return found
+
+
+def find_lamps(data, width, height):
+    """The lamps: round patches (as wide as high, filling about pi/4 of that square) of at least
+    10 pixels across, eight of them on one row."""
+    round_ones = []
+    for x0, y0, x1, y1, colour, n in patches(data, width, height, (YELLOW, GREY)):
+        w, h = x1 - x0, y1 - y0
+        if w >= 10 and abs(w - h) <= 2 and 0.6 <= n / (w * h) <= 0.9:
+            round_ones.append(((x0 + x1) // 2, (y0 + y1) // 2, colour))
+    rows = {}
+    for lamp in round_ones:
+        rows.setdefault(lamp[1] // 4, []).append(lamp)
+    row = max(rows.values(), key=len, default=[])
+    for x, y, colour in sorted(row):
+        print(f"{x} {y} {'an' if colour == YELLOW else 'aus'}")
+    return len(row) == 8
+
+
 def main():
     path, width, height, kind = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     data = load(path, width, height)
     if kind == "meters":
         ok = check_meters(data, width, height, int(sys.argv[5]))
+    elif kind == "lamps":
+        ok = find_lamps(data, width, height)
     else:
         ok = check_grid(data, width, height, int(sys.argv[5]), int(sys.argv[6]))
     sys.exit(0 if ok else 1)

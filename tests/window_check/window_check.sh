@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts trovela on an X server, screenshots the start page, the I/O page and the recorders,
 # and checks from the pixels that the I/O page shows its lamps and meters and the recorders
-# their diagrams; then the same at 1024 x 768 and at 1920 x 1080, where every meter face, value
+# their diagrams; that a lamp of the lab "Schalter" switches its input when clicked; then the
+# same at 1024 x 768 and at 1920 x 1080, where every meter face, value
 # band and diagram grid must still be whole.
 # Usage: window_check.sh TROVELA_BINARY SHOT_DIRECTORY
 # Exit 0: passed, 1: failed, 77: skipped because no X server could be started.
@@ -115,8 +116,52 @@ await_width -eq
 echo "Breite mit Analogausgang $wide_width, danach $WIDTH (vorher $default_width)"
 [ "$WIDTH" -eq "$default_width" ] || fail "Fenster nach Erweitert nicht auf der Standardbreite"
 
-# At every size the meters, their bands and the recorder grids are whole.
 checker="$(dirname "$0")/shot_check.py"
+
+# The lamps of a shot, one line each: centre x, centre y, "an" or "aus".
+lamps_of() {
+    convert "$shots/$1.png" -alpha off -depth 8 "rgb:$shots/$1.rgb"
+    python3 "$checker" "$shots/$1.rgb" "$WIDTH" "$HEIGHT" lamps
+}
+# The states of the eight lamps, left to right, as "aus an aus ...".
+lamp_states() {
+    lamps_of "$1" | awk '{ printf "%s%s", sep, $3; sep = " " }'
+}
+# Clicks the lamp of input $1 (the centre it has in shot $2), then moves the pointer off the
+# row so that no tool tip covers it.
+click_lamp() {
+    local centre
+    centre=$(lamps_of "$2" | sed -n "$(($1 + 1))p")
+    [ -n "$centre" ] || fail "Lampe $1 nicht gefunden"
+    read -r lx ly _ <<<"$centre"
+    xdotool mousemove --sync $((X + lx)) $((Y + ly)) click 1
+    xdotool mousemove --sync $((X + 5)) $((Y + HEIGHT - 5))
+}
+
+# "Schalter" from the picker beside "Simulation x10" (Alt+A, then one down from "Sinus"): all
+# switches open, and a click on lamp 3 closes and opens its switch again.
+xdotool key --window "$window" --clearmodifiers alt+e
+xdotool key --window "$window" --clearmodifiers alt+a Down
+shoot lab_schalter
+states=$(lamp_states lab_schalter)
+echo "Schalter gewählt: $states"
+[ "$states" = "aus aus aus aus aus aus aus aus" ] || fail "Schalter: Lampen nicht alle aus ($states)"
+click_lamp 3 lab_schalter
+shoot lab_lamp3_on
+states=$(lamp_states lab_lamp3_on)
+echo "Lampe 3 angeklickt: $states"
+[ "$states" = "aus aus aus an aus aus aus aus" ] || fail "Klick auf Lampe 3 schaltet nicht ein ($states)"
+click_lamp 3 lab_lamp3_on
+shoot lab_lamp3_off
+states=$(lamp_states lab_lamp3_off)
+echo "Lampe 3 noch einmal: $states"
+[ "$states" = "aus aus aus aus aus aus aus aus" ] || fail "zweiter Klick schaltet nicht aus ($states)"
+# Back to "Sinus", where the lamps show channel A again.
+xdotool key --window "$window" --clearmodifiers alt+a Up
+shoot lab_sinus
+lamps_of lab_sinus >/dev/null || fail "Sinus: keine acht Lampen"
+
+# At every size the meters, their bands and the recorder grids are whole.
 check_shot() {
     local name=$1
     shift
