@@ -51,14 +51,17 @@ TEST_F(UploadCommand, ProgramsTheBoardAndReportsTheInterface) {
 
 #ifdef TROVELA_STRACE
 // A USB serial device refuses writes with EAGAIN while its few buffers are taken. strace makes
-// every third write of the upload fail that way; the upload must go on and program the board.
+// every third write to the port fail that way; the upload must go on and program the board.
 TEST_F(UploadCommand, SucceedsWhenWritesAreRefusedForAMoment) {
     simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
     ASSERT_TRUE(board.Ok()) << board.Error();
     const std::string trace = testing::TempDir() + "eagain_" + std::to_string(getpid());
-    const auto run = Shell("echo | " + std::string(TROVELA_STRACE) +
-                           " -qq -e trace=write -e signal=none"
-                           " -e inject=write:error=EAGAIN:when=20+3 -o '" +
+    // Only the port's writes are counted and refused (-P): a sanitizer build writes to a pipe of
+    // its own to probe memory. LeakSanitizer cannot work under ptrace; it checks leaks elsewhere.
+    const auto run = Shell("echo | ASAN_OPTIONS=detect_leaks=0 " + std::string(TROVELA_STRACE) +
+                           " -qq -P /dev/" + board.PortName() +
+                           " -e trace=write -e signal=none"
+                           " -e inject=write:error=EAGAIN:when=10+3 -o '" +
                            trace + "' '" + TROVELA_EXECUTABLE + "' --upload " + board.PortName() +
                            " --yes 2>/dev/null");
     EXPECT_EQ(run.exitCode, 0) << run.out;
