@@ -41,8 +41,11 @@ QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent, QCompleter*& stan
     // A free picker takes any text as typed: completing "E" to "Eingänge" would build another
     // statement than the one the pupil typed.
     if (spec.kind == PickerKind::Free) picker->setCompleter(nullptr);
+    // All items in one insertion: the picker updates itself once, not once an item.
+    QStringList items;
     for (std::string_view item : spec.items)
-        picker->addItem(Utf8(item));
+        items << Utf8(item);
+    picker->addItems(items);
     if (spec.kind == PickerKind::Free)
         picker->setEditText(Utf8(spec.start));
     else
