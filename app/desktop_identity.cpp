@@ -5,12 +5,20 @@
 
 namespace app {
 
-void SetDesktopIdentity() {
+void SetDesktopFileName() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+}
+
+void SetApplicationIcon() {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(kApplicationId));
     QGuiApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+}
+
+void SetDesktopIdentity() {
+    SetDesktopFileName();
+    SetApplicationIcon();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "builder_page.h"
 
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,20 +16,36 @@ QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent) {
+// A line edit that comes with a completer keeps QComboBox::setLineEdit from building its default
+// one on the item model, which a free picker drops at once; the page's pickers share one stand-in.
+QLineEdit* EditWithoutDefaultCompleter(QComboBox* picker, QCompleter*& standIn) {
+    if (!standIn) {
+        standIn = new QCompleter(picker->parent());
+        standIn->setCompletionMode(QCompleter::InlineCompletion); // no popup list either
+    }
+    auto* edit = new QLineEdit(picker);
+    edit->setCompleter(standIn);
+    return edit;
+}
+
+QComboBox* MakePicker(const PickerSpec& spec, QWidget* parent, QCompleter*& standIn) {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(Utf8(spec.name));
     picker->setProperty("tag", spec.tag);
     // An own line edit makes the picker editable without building its popup up front, which
     // setEditable does and which a score of pickers would pay for at every start.
-    if (spec.kind == PickerKind::Free) picker->setLineEdit(new QLineEdit(picker));
+    if (spec.kind == PickerKind::Free)
+        picker->setLineEdit(EditWithoutDefaultCompleter(picker, standIn));
     // Enter builds the statement; it must not also add the typed text to the list.
     picker->setInsertPolicy(QComboBox::NoInsert);
     // A free picker takes any text as typed: completing "E" to "Eingänge" would build another
     // statement than the one the pupil typed.
     if (spec.kind == PickerKind::Free) picker->setCompleter(nullptr);
+    // All items in one insertion: the picker updates itself once, not once an item.
+    QStringList items;
     for (std::string_view item : spec.items)
-        picker->addItem(Utf8(item));
+        items << Utf8(item);
+    picker->addItems(items);
     if (spec.kind == PickerKind::Free)
         picker->setEditText(Utf8(spec.start));
     else
@@ -79,10 +96,11 @@ BuilderPage MakeBuilderPage(const PageSpec& spec, QWidget* parent) {
     column->addLayout(row);
     bool first = true;
     QLabel* keyword = nullptr;
+    QCompleter* standIn = nullptr;
     for (const Piece& piece : spec.pieces) {
         if (piece.tag > 0) {
             const PickerSpec* pickerSpec = PickerWithTag(spec, piece.tag);
-            QComboBox* picker = MakePicker(*pickerSpec, built.page);
+            QComboBox* picker = MakePicker(*pickerSpec, built.page, standIn);
             built.pickers[static_cast<std::size_t>(piece.tag - 1)] = picker;
             Name(picker, Utf8(spec.caption) + ": " + PickerPurpose(spec, *pickerSpec));
             // Screen readers on Linux name a picker by the label whose buddy it is.
@@ -97,6 +115,7 @@ BuilderPage MakeBuilderPage(const PageSpec& spec, QWidget* parent) {
         }
         first = false;
     }
+    delete standIn; // every picker has let go of it
     row->addStretch();
     built.ok = new QPushButton(QStringLiteral("&OK"), built.page);
     built.ok->setAccessibleDescription(QStringLiteral("Anweisung einfügen"));

@@ -7,6 +7,7 @@
 #include "temp_dir.h"
 #include "ui/data_directory.h"
 
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -152,6 +153,20 @@ TEST_F(ProgramPageTest, TypedTextInAFreePickerIsTakenAsTyped) {
     QTest::keyClick(text, Qt::Key_Return);
     EXPECT_NE(std::find(page.ProgramText().begin(), page.ProgramText().end(), " Schreibe E"),
               page.ProgramText().end());
+}
+
+TEST_F(ProgramPageTest, EveryFreePickerIsEditableAndCompletesNothing) {
+    int free = 0;
+    for (QComboBox* picker : page.findChildren<QComboBox*>()) {
+        if (!picker->lineEdit()) continue;
+        ++free;
+        EXPECT_TRUE(picker->isEditable()) << picker->objectName().toStdString();
+        EXPECT_EQ(picker->completer(), nullptr) << picker->objectName().toStdString();
+        EXPECT_EQ(picker->lineEdit()->completer(), nullptr) << picker->objectName().toStdString();
+    }
+    EXPECT_GE(free, 5);
+    // Nothing that would complete is left lying around on the page either.
+    EXPECT_TRUE(page.findChildren<QCompleter*>().isEmpty());
 }
 
 TEST_F(ProgramPageTest, EnterInAFixedPickerAndOnTheRunPage) {
