@@ -17,6 +17,10 @@ bool ParseLabOption(const Arguments& args, std::size_t& i, LabChoice& choice, bo
         choice.lab = value;
         return true;
     }
+    return ChooseLabInputs(value, choice);
+}
+
+bool ChooseLabInputs(const std::string& value, LabChoice& choice) {
     int inputs = 0;
     const auto result = std::from_chars(value.data(), value.data() + value.size(), inputs);
     if (result.ec != std::errc{} || result.ptr != value.data() + value.size() || inputs < 0 ||

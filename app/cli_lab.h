@@ -16,6 +16,8 @@ struct LabChoice {
 // Takes args[i] (and its value) when it is a lab option. consumed tells whether it was one;
 // false with a message on stderr when it was one with a wrong value.
 bool ParseLabOption(const Arguments& args, std::size_t& i, LabChoice& choice, bool& consumed);
+// The switches of --inputs N (0 to 255); false with a message when N is none of them.
+bool ChooseLabInputs(const std::string& value, LabChoice& choice);
 // False with a message that names the labs when the name is unknown or --inputs has no switches.
 bool CheckLabChoice(LabChoice& choice);
 // Sets the lab up on the clock now in force, so that it starts with the run.

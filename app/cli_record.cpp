@@ -3,6 +3,7 @@
 // the output and the messages.
 #include "cli_record.h"
 #include "interrupt_signals.h"
+#include "virtual_clock.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
@@ -189,20 +190,6 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             [&recorder] { return recorders::ExportCellsOf(recorder); },
             [&] { return SaveRecordingImage(options, recorder, plot); }};
 }
-
-// The recording's millisecond clock: from 0 at the first sample, one interval per tick.
-struct VirtualClock {
-    std::uint32_t now = 0;
-    explicit VirtualClock(bool on) : installed(on) {
-        if (on) device::SetMillisecondClock([this] { return now; });
-    }
-    ~VirtualClock() {
-        if (installed) device::SetMillisecondClock({});
-    }
-    VirtualClock(const VirtualClock&) = delete;
-    VirtualClock& operator=(const VirtualClock&) = delete;
-    bool installed;
-};
 
 // Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
 // on when a tick came more than one interval late. False when interrupted.

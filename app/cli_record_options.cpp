@@ -115,13 +115,6 @@ bool ChooseImage(const std::string& value, RecordOptions& options) {
     return true;
 }
 
-bool ChooseInputs(const std::string& value, RecordOptions& options) {
-    const Arguments args{"--inputs", value};
-    std::size_t i = 0;
-    bool consumed = false;
-    return ParseLabOption(args, i, options.lab, consumed);
-}
-
 enum Kinds : unsigned { kTy = 1, kXy = 2, kBit = 4, kAllKinds = 7 };
 
 struct Option {
@@ -177,7 +170,8 @@ const std::vector<Option>& Options() {
              o.lab.lab = v;
              return true;
          }},
-        {"--inputs", kAllKinds, true, ChooseInputs},
+        {"--inputs", kAllKinds, true,
+         [](const std::string& v, RecordOptions& o) { return ChooseLabInputs(v, o.lab); }},
     };
     return options;
 }

@@ -2,6 +2,7 @@
 #include "cli_commands.h"
 #include "cli_lab.h"
 #include "interrupt_signals.h"
+#include "virtual_clock.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
@@ -113,20 +114,6 @@ private:
     bool timerEnabled_ = false;
 };
 
-// The millisecond clock of a reproducible run: 0 at the start, moved only between steps.
-struct VirtualClock {
-    std::uint32_t now = 0;
-
-    void Install() {
-        device::SetMillisecondClock([this] { return now; });
-        device::SetWallClock([this] { return static_cast<std::time_t>(now / 1000); });
-    }
-    static void Remove() {
-        device::SetMillisecondClock({});
-        device::SetWallClock({});
-    }
-};
-
 // The virtual display's four rows, one line each, trailing blanks kept.
 void WriteDisplayRows(std::FILE* file) {
     for (const std::string& row : device::VirtualDisplay().ScreenText()) {
@@ -157,8 +144,7 @@ bool ReportConnectionLost() {
 // Ticks of the run timer until the program ends or the step limit is reached.
 int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     lang::RunControl control(host);
-    VirtualClock clock;
-    if (options.virtualClock) clock.Install();
+    VirtualClock clock(options.virtualClock);
     // Set up on the run's clock, so that the lab starts at the program's start.
     SetUpLab(options.lab);
     const auto advance = static_cast<std::uint32_t>(std::max(options.delay, 1));
@@ -195,7 +181,6 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
     // A run that lost its interface has not done what it was meant to do on the hardware.
     if (lost && (code == kEnded || code == kStepLimit)) code = kConnectionLost;
     device::HardwareShutdown();
-    if (options.virtualClock) VirtualClock::Remove();
     return code;
 }
 
