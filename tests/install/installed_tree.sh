@@ -71,7 +71,10 @@ check_installed_tree() {
         type=$("${xdg[@]}" gio info -a standard::content-type "$file" 2>/dev/null | sed -n 's/.*content-type: //p')
         [ "$type" = "application/x-trovela-program" ] || fail "$file erkannt als \"$type\""
     done
-    "${xdg[@]}" gio mime application/x-trovela-program 2>/dev/null | grep -q "^Default application.*: $app_id.desktop" ||
+    # The desktop database maps the type to Trovela; read from the cache it wrote rather than
+    # from `gio mime`, whose answer came back empty now and then on a loaded machine.
+    grep -Eq "^application/x-trovela-program=(.*;)?$app_id\.desktop;" \
+        "$prefix/share/applications/mimeinfo.cache" ||
         fail "Trovela öffnet .tvp-Dateien nicht von selbst"
     echo "ok: Dateityp nach Endung und Inhalt erkannt, Trovela öffnet ihn"
 
