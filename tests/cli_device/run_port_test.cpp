@@ -114,9 +114,17 @@ TEST_F(RunOnPort, AnInterruptSwitchesTheOutputsOffBeforeLeaving) {
         kill(child, signal);
         const Outcome outcome = Finish(child);
         EXPECT_EQ(outcome.exitCode, 130) << outcome.err;
-        ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5 + 4, 2000));
-        const Bytes received = peer.Received();
-        EXPECT_EQ(Bytes(received.end() - 4, received.end()), (Bytes{kDout, 0, kAout, 0}));
+        // The child has gone, but the peer may still be reading what it wrote last.
+        const Bytes off{kDout, 0, kAout, 0};
+        Bytes received = peer.Received();
+        const auto tail = [&received] {
+            return received.size() < 4 ? Bytes() : Bytes(received.end() - 4, received.end());
+        };
+        for (int wait = 0; wait < 200 && tail() != off; ++wait) {
+            peer.WaitReceived(received.size() + 1, 10);
+            received = peer.Received();
+        }
+        EXPECT_EQ(tail(), off);
     }
 }
 
