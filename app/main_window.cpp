@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "after_first_paint.h"
 #include "analog_out_panel.h"
 #include "busy_bar_pace.h"
 #include "connection_row.h"
@@ -55,6 +56,12 @@ constexpr int kBusyBarInterval = 500;
 const char* const kMeterHint = "Klick oder Leertaste: Messbereich 3,3 V / 5 V\n"
                                "Strg+Umschalt+X: Analogausgang ein- und ausblenden";
 
+// The pages after the I/O page, in their order; until they are built each tab holds an empty
+// stand-in under its caption.
+constexpr int kFirstLaterPage = 2;
+const char* const kLaterPageCaptions[] = {"T&Y-Schreiber", "&XY-Schreiber", "&Bit-Schreiber",
+                                          "&Programm"};
+
 QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise) {
     auto* timer = new QTimer(owner);
     timer->setObjectName(name);
@@ -65,7 +72,7 @@ QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise)
 
 } // namespace
 
-TForm1::TForm1(const QString& programFile, QWidget* parent)
+TForm1::TForm1(const QString& programFile, QWidget* parent, PageBuild build)
     : QMainWindow(parent), programFile_(programFile) {
     setObjectName("Form1");
     setWindowTitle(" Trovela Amber Kite");
@@ -79,15 +86,15 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
         " Version für simuliertes Quintrel: Arduino, Pi Pico RP2040, DigiSpark");
     CreateTimers();
     CreatePages();
-    CreateMenu();
-    ConnectProgramPage();
+    CreateWindowShortcut();
     resize(kInitialWidth, kInitialHeight);
-    FormCreate();
+    FormCreate(build);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     // Right Shift is told from the left one only by the native key code of the key events; files
     // dropped onto any control pass here too.
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -107,11 +114,13 @@ void TForm1::CreatePages() {
     setCentralWidget(PageControl1);
     TabSheet1 = new app::StartPage(PageControl1);
     TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
-    TabSheet6 = new editor::ProgramPage(PageControl1);
     PageControl1->addTab(TabSheet1, "&Trovela");
     PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
-    // The recorder pages come between these two; FormCreate builds them after the meters.
-    PageControl1->addTab(TabSheet6, "&Programm");
+    for (const char* caption : kLaterPageCaptions) {
+        auto* standIn = new QWidget(PageControl1);
+        standIn->setObjectName("LaterPage");
+        PageControl1->addTab(standIn, caption);
+    }
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     connect(TabSheet1->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -121,16 +130,19 @@ void TForm1::CreatePages() {
     Timer2->start();
 }
 
-void TForm1::CreateMenu() {
-    MenuItem2 = TabSheet6->MenuItem2;
-    menuBar()->addMenu(MenuItem2);
-    MenuItem2->menuAction()->setVisible(false);
+void TForm1::CreateWindowShortcut() {
     // The item is never shown; it lives on the window so that its shortcut works on every page.
     MenuItemX = new QAction("Erweitert", this);
     MenuItemX->setObjectName("MenuItemX");
     MenuItemX->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
     addAction(MenuItemX);
     connect(MenuItemX, &QAction::triggered, this, &TForm1::MenuItemXClick);
+}
+
+void TForm1::CreateMenu() {
+    MenuItem2 = TabSheet6->MenuItem2;
+    menuBar()->addMenu(MenuItem2);
+    MenuItem2->menuAction()->setVisible(false);
     connect(TabSheet6->MenuErweitert, &QAction::triggered, this, &TForm1::MenuItemXClick);
 }
 
@@ -144,10 +156,10 @@ void TForm1::ConnectProgramPage() {
             &app::IoPage::CheckBox2Change);
     connect(TabSheet6, &editor::ProgramPage::RecorderClickRequested, this,
             &TForm1::ClickRecorderButton);
-    setAcceptDrops(true);
 }
 
 editor::RunPageHost& TForm1::Run() {
+    CompletePages();
     return *TabSheet6->Runner;
 }
 
@@ -192,17 +204,22 @@ bool TForm1::CatchFileDrop(QObject* watched, QEvent* event) {
 
 // Only the first file counts; the others are ignored.
 void TForm1::FormDropFiles(const QStringList& paths) {
+    CompletePages();
     if (TabSheet6->LoadProgramFile(paths.first())) PageControl1->setCurrentWidget(TabSheet6);
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate(PageBuild build) {
     CreateMeters();
-    CreateRecorderPages();
     TabSheet2->Connection->ListBoxCOM->setToolTip("LINUX erfordert evtl. Freigabe durch z. B.\n"
                                                   "\n"
                                                   "sudo usermod -aG dialout <Benutzername>\n"
                                                   "und anschließendem LogOut/LogIn");
     TabSheet1->LabelVersion->setText(app::VersionText());
+    // A program named on the command line opens its page at once.
+    if (build == PageBuild::Now || !programFile_.isEmpty())
+        CompletePages();
+    else
+        app::AfterFirstPaint(this, [this] { CompletePages(); });
     if (!programFile_.isEmpty()) {
         // The page rules follow the user's page switches only: the I/O polling goes on after
         // start until the first one, even when start-up opens the program page.
@@ -212,6 +229,35 @@ void TForm1::FormCreate() {
     defaultWidth_ = DefaultWidth();
     resize(defaultWidth_, height());
     device::LoadSettings();
+}
+
+// The recorder and program pages take most of the start-up time; the window can show its first
+// page without them. Whatever reaches a later page (a page switch, a dropped file) builds them
+// first, so they are there before anything can use them.
+void TForm1::CompletePages() {
+    if (TabSheet6) return;
+    const QSignalBlocker quiet(PageControl1);
+    const int current = PageControl1->currentIndex();
+    CreateRecorderPages();
+    TabSheet6 = new editor::ProgramPage(PageControl1);
+    FillLaterPage(5, TabSheet6);
+    CreateMenu();
+    ConnectProgramPage();
+    PageControl1->setCurrentIndex(current);
+    // Built after the window's default width was taken, a page may yet ask for more.
+    if (defaultWidth_ == 0) return;
+    const int width = DefaultWidth();
+    if (width > defaultWidth_) {
+        if (this->width() == defaultWidth_) resize(width, height());
+        defaultWidth_ = width;
+    }
+}
+
+void TForm1::FillLaterPage(int index, QWidget* page) {
+    QWidget* standIn = PageControl1->widget(index);
+    PageControl1->removeTab(index);
+    PageControl1->insertTab(index, page, kLaterPageCaptions[index - kFirstLaterPage]);
+    delete standIn;
 }
 
 void TForm1::CreateMeters() {
@@ -256,9 +302,9 @@ void TForm1::CreateRecorderPages() {
     TabSheet3 = new recorders::TimeRecorderPage(services, PageControl1);
     TabSheet4 = new recorders::XyRecorderPage(services, PageControl1);
     TabSheet5 = new recorders::BitRecorderPage(services, PageControl1);
-    PageControl1->insertTab(2, TabSheet3, "T&Y-Schreiber");
-    PageControl1->insertTab(3, TabSheet4, "&XY-Schreiber");
-    PageControl1->insertTab(4, TabSheet5, "&Bit-Schreiber");
+    FillLaterPage(2, TabSheet3);
+    FillLaterPage(3, TabSheet4);
+    FillLaterPage(4, TabSheet5);
 
     ytDiagram = TabSheet3->ytDiagram;
     xyDiagram = TabSheet4->xyDiagram;
@@ -285,6 +331,7 @@ int TForm1::DefaultWidth() const {
 }
 
 void TForm1::PageControl1Change() {
+    CompletePages();
     const int page = PageControl1->currentIndex();
     app::SetTimerEnabled(Timer2, page == 1 && !TabSheet2->Connection->CheckBoxAUTO->isChecked());
     TabSheet4->SetTabShown(page == 3);

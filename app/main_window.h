@@ -31,11 +31,17 @@ class TimeRecorderPage;
 class XyRecorderPage;
 } // namespace recorders
 
+// Now: every page is built before the constructor returns. AfterFirstPaint: the recorder and
+// program pages follow in the event-loop round after the window's first paint (the window of
+// a quick start); until then their fields are null and their tabs hold stand-ins.
+enum class PageBuild { Now, AfterFirstPaint };
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // programFile: the first command-line argument, empty when there was none.
-    explicit TForm1(const QString& programFile = QString(), QWidget* parent = nullptr);
+    explicit TForm1(const QString& programFile = QString(), QWidget* parent = nullptr,
+                    PageBuild build = PageBuild::Now);
     ~TForm1() override;
 
     void PageControl1Change();
@@ -76,11 +82,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(PageBuild build);
     void FormDestroy();
     void CreateTimers();
     void CreatePages();
+    void CreateWindowShortcut();
     void CreateMenu();
+    void CompletePages();
+    void FillLaterPage(int index, QWidget* page);
     void CreateMeters();
     void CreateRecorderPages();
     void ConnectProgramPage();
@@ -90,5 +99,5 @@ private:
     int DefaultWidth() const;
 
     QString programFile_;
-    int defaultWidth_ = 441;
+    int defaultWidth_ = 0; // taken once the first pages are built
 };

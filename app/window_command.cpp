@@ -39,7 +39,7 @@ int WindowCommand(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     InstallGermanQtTexts(application);
     const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    TForm1 window(programFile);
+    TForm1 window(programFile, nullptr, PageBuild::AfterFirstPaint);
     // The task bar learns the icon a moment later; the window does not wait for its decoding.
     AfterFirstPaint(&window, SetApplicationIcon);
     window.show();

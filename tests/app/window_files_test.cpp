@@ -73,6 +73,18 @@ TEST_F(WindowFilesTest, AFileDroppedOnAnyControlLoadsAsAProgram) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
 }
 
+TEST_F(WindowFilesTest, AFileDroppedBeforeTheProgramPageIsBuiltLoadsToo) {
+    const QString path = WriteProgram("eins.tvp", {"PROGRAMM", " SignalTon", "ENDE."});
+    Open(QString(), PageBuild::AfterFirstPaint);
+    ASSERT_EQ(form->TabSheet6, nullptr);
+    QMimeData onStatusBar;
+    OfferFile(onStatusBar, path);
+    EXPECT_TRUE(Drop(form->StatusBar1, onStatusBar));
+    ASSERT_NE(form->TabSheet6, nullptr);
+    EXPECT_EQ(Shown(), (QStringList{"PROGRAMM", " SignalTon", "ENDE."}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+}
+
 TEST_F(WindowFilesTest, ForeignFilesAndPlainTextAreNoPrograms) {
     const QString foreign = ports.path() + "/notiz.txt";
     QFile file(foreign);

@@ -73,9 +73,9 @@ protected:
     }
 
     // A new window, as started with programFile on the command line.
-    void Open(const QString& programFile = QString()) {
+    void Open(const QString& programFile = QString(), PageBuild build = PageBuild::Now) {
         form.reset();
-        form = std::make_unique<TForm1>(programFile);
+        form = std::make_unique<TForm1>(programFile, nullptr, build);
         io = form->TabSheet2;
         startedTimers = {form->TimerCOM->isActive(), form->Timer2->isActive()};
         form->TimerCOM->stop();
