@@ -238,11 +238,16 @@ void TForm1::CompletePages() {
     if (TabSheet6) return;
     const QSignalBlocker quiet(PageControl1);
     const int current = PageControl1->currentIndex();
-    CreateRecorderPages();
     TabSheet6 = new editor::ProgramPage(PageControl1);
     FillLaterPage(5, TabSheet6);
+    // A mnemonic that two controls share goes first to the one that took it first: the program
+    // page's "Markier&t" comes before the "&Trovela" tab, the tabs before the recorder pages'
+    // buttons. Setting a caption takes its mnemonic anew, behind the program page's.
+    for (int index : {0, 1})
+        PageControl1->setTabText(index, PageControl1->tabText(index));
     CreateMenu();
     ConnectProgramPage();
+    CreateRecorderPages();
     PageControl1->setCurrentIndex(current);
     // Built after the window's default width was taken, a page may yet ask for more.
     if (defaultWidth_ == 0) return;

@@ -7,6 +7,7 @@
 #include "recorders/time_recorder_page.h"
 #include "recorders/xy_recorder_page.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
@@ -93,6 +94,25 @@ TEST_F(QuickStartTest, APageReachedBeforeTheFirstPaintIsBuiltOnTheSpot) {
         EXPECT_EQ(form->TabSheet6, built) << "built a second time";
         EXPECT_EQ(form->PageControl1->currentIndex(), index);
         EXPECT_EQ(form->PageControl1->count(), 6);
+    }
+}
+
+// "Markier&t" on the program page and the "&Trovela" tab share Alt+T; the first press goes to
+// the check box, the second to the tab, however the window was built.
+TEST_F(QuickStartTest, AShortcutSharedWithATabGoesToTheProgramPageFirst) {
+    for (PageBuild build : {PageBuild::Now, PageBuild::AfterFirstPaint}) {
+        Open(QString(), build);
+        ShowAndPaint();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->PageControl1->setCurrentIndex(5);
+        QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(form->PageControl1->currentIndex(), 5);
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->property("text").toString(), "Markier&t");
+        QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     }
 }
 
