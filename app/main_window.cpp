@@ -116,11 +116,8 @@ void TForm1::CreatePages() {
     TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
     PageControl1->addTab(TabSheet1, "&Trovela");
     PageControl1->addTab(TabSheet2, "&Ein-/Ausgänge");
-    for (const char* caption : kLaterPageCaptions) {
-        auto* standIn = new QWidget(PageControl1);
-        standIn->setObjectName("LaterPage");
-        PageControl1->addTab(standIn, caption);
-    }
+    for (const char* caption : kLaterPageCaptions)
+        PageControl1->addTab(new QWidget(PageControl1), caption);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     connect(TabSheet1->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
