@@ -1,5 +1,5 @@
+#include "window_command.h"
 #include "after_first_paint.h"
-#include "cli_commands.h"
 #include "desktop_identity.h"
 #include "german_qt_texts.h"
 #include "main_window.h"

@@ -2,10 +2,10 @@
 # Takes the README's screenshots from the real window on an X server (Xvfb): the program page
 # running an example, and the I/O page with its lamps and meters.
 # Usage: scripts/screenshot.sh [TROVELA_BINARY] [OUTPUT_DIRECTORY]
-#   defaults: build/app/trovela, data/screenshots
+#   defaults: build/trovela, data/screenshots
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-binary=$(realpath "${1:-$here/build/app/trovela}")
+binary=$(realpath "${1:-$here/build/trovela}")
 out=$(realpath -m "${2:-$here/data/screenshots}")
 mkdir -p "$out"
 

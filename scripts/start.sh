@@ -4,4 +4,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh" --program
-exec "$here/build/app/trovela" "$@"
+exec "$here/build/trovela" "$@"

@@ -11,5 +11,5 @@ cd "$work"
 mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$work/runtime"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$build/bench/startup/first_paint_bench" "$rounds" "$build/app/trovela" \
+    "$build/bench/startup/first_paint_bench" "$rounds" "$build/trovela" \
     "$build/bench/startup/bare_window"

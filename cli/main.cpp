@@ -1,5 +1,8 @@
-// trovela: the window by default, or one of the headless commands.
-#include "cli_commands.h"
+// trovela: the window by default, or one of the headless commands: two front doors over the
+// same libraries.
+#include "commands.h"
+
+#include "app/window_command.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,7 +56,7 @@ const char* const kHelp =
 int main(int argc, char** argv) {
     if (argc >= 2 && argv[1][0] == '-' && argv[1][1] == '-') {
         const std::string command = argv[1];
-        const app::Arguments rest(argv + 2, argv + argc);
+        const cli::Arguments rest(argv + 2, argv + argc);
         if (command == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
@@ -62,11 +65,11 @@ int main(int argc, char** argv) {
             std::puts("Trovela 1.8 (beta)");
             return 0;
         }
-        if (command == "--list-ports") return app::ListPortsCommand(rest);
-        if (command == "--connect") return app::ConnectCommand(rest);
-        if (command == "--run") return app::RunCommand(rest);
-        if (command == "--upload") return app::UploadCommand(rest);
-        if (command == "--record") return app::RecordCommand(rest);
+        if (command == "--list-ports") return cli::ListPortsCommand(rest);
+        if (command == "--connect") return cli::ConnectCommand(rest);
+        if (command == "--run") return cli::RunCommand(rest);
+        if (command == "--upload") return cli::UploadCommand(rest);
+        if (command == "--record") return cli::RecordCommand(rest);
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", argv[1], kHelp);
         return 2;
     }

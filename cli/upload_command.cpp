@@ -1,5 +1,5 @@
 // trovela --upload PORT [--yes]: the firmware upload of the start page without a window.
-#include "cli_commands.h"
+#include "commands.h"
 
 #include "device/arduino_upload.h"
 #include "device/detection.h"
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
-namespace app {
+namespace cli {
 namespace {
 
 // Log lines and the connect results go to stdout, status texts and questions to stderr.
@@ -84,4 +84,4 @@ int UploadCommand(const Arguments& args) {
     return uploaded ? 0 : 1;
 }
 
-} // namespace app
+} // namespace cli

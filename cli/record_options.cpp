@@ -1,6 +1,6 @@
 // trovela --record: the command line of a headless recording. Every option is one row of the
 // table below, with the recorders it applies to.
-#include "cli_record.h"
+#include "record_command.h"
 
 #include "recorders/duration_table.h"
 #include "recorders/time_channels.h"
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace cli {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -243,4 +243,4 @@ bool ParseRecordArguments(const Arguments& args, RecordOptions& options) {
     return CheckLabChoice(options.lab);
 }
 
-} // namespace app
+} // namespace cli

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace app {
+namespace cli {
 
 class VirtualClock {
 public:
@@ -30,4 +30,4 @@ private:
     bool installed_;
 };
 
-} // namespace app
+} // namespace cli

@@ -1,7 +1,7 @@
 // trovela --run: a program file run without a window, driven as the run page drives it.
-#include "cli_commands.h"
-#include "cli_lab.h"
+#include "commands.h"
 #include "interrupt_signals.h"
+#include "lab_option.h"
 #include "virtual_clock.h"
 
 #include "device/clock.h"
@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-namespace app {
+namespace cli {
 namespace {
 
 struct RunOptions {
@@ -224,4 +224,4 @@ int RunCommand(const Arguments& args) {
     return RunSteps(options, host, lcd.get());
 }
 
-} // namespace app
+} // namespace cli

@@ -1,7 +1,7 @@
 #pragma once
 // trovela --record: what the command line asks for, and the pieces of the headless recording.
-#include "cli_commands.h"
-#include "cli_lab.h"
+#include "commands.h"
+#include "lab_option.h"
 
 #include "recorders/plot.h"
 
@@ -14,7 +14,7 @@ class TimeRecorder;
 class XyRecorder;
 } // namespace recorders
 
-namespace app {
+namespace cli {
 
 enum class RecorderKind { Time, Xy, Bit };
 
@@ -68,4 +68,4 @@ bool SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& rec
 bool SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
                         DeferredPlot& plot);
 
-} // namespace app
+} // namespace cli

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 using Arguments = std::vector<std::string>;
 
@@ -15,7 +15,4 @@ int UploadCommand(const Arguments& args);
 // trovela --record TY|XY|BIT ...: one recording without a window.
 int RecordCommand(const Arguments& args);
 
-// Opens the main window; argc/argv go to QApplication, program names a file to load.
-int WindowCommand(int argc, char** argv);
-
-} // namespace app
+} // namespace cli

@@ -4,7 +4,7 @@
 // finishes its work (outputs to 0, samples written) before it exits.
 #include <csignal>
 
-namespace app {
+namespace cli {
 
 // While one lives, SIGINT, SIGTERM and SIGHUP only raise the flag; the old handlers come back
 // when it goes; one that was ignored when it came (nohup) stays ignored. No SA_RESTART, so that a
@@ -23,4 +23,4 @@ private:
 // True once one of the signals came while an InterruptSignals lived.
 bool Interrupted();
 
-} // namespace app
+} // namespace cli

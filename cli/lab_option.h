@@ -1,12 +1,12 @@
 #pragma once
 // The lab options that --run and --record share: --lab NAME and, for "Schalter", --inputs N.
-#include "cli_commands.h"
+#include "commands.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-namespace app {
+namespace cli {
 
 struct LabChoice {
     std::string lab; // the lab's own spelling once checked; empty: the plain simulation
@@ -23,4 +23,4 @@ bool CheckLabChoice(LabChoice& choice);
 // Sets the lab up on the clock now in force, so that it starts with the run.
 void SetUpLab(const LabChoice& choice);
 
-} // namespace app
+} // namespace cli

@@ -1,6 +1,6 @@
 // The diagram of a headless recording: the recorder's own tab, set up as the user would set it
 // (voltage switch first, then the tab's lists), draws it without a display.
-#include "cli_record.h"
+#include "record_command.h"
 
 #include "controls/diagramm.h"
 #include "recorders/bit_recorder_page.h"
@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace app {
+namespace cli {
 namespace {
 
 constexpr int kImageWidth = 800;
@@ -69,4 +69,4 @@ bool SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& re
         page.ddDiagram, plot, [&] { recorder.Painted(); }, options.image);
 }
 
-} // namespace app
+} // namespace cli

@@ -1,4 +1,4 @@
-#include "cli_lab.h"
+#include "lab_option.h"
 
 #include "device/lab.h"
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace app {
+namespace cli {
 
 bool ParseLabOption(const Arguments& args, std::size_t& i, LabChoice& choice, bool& consumed) {
     const std::string& arg = args[i];
@@ -57,4 +57,4 @@ void SetUpLab(const LabChoice& choice) {
     if (choice.inputs) device::SetLabSwitches(static_cast<std::uint8_t>(*choice.inputs));
 }
 
-} // namespace app
+} // namespace cli

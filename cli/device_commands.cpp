@@ -1,5 +1,5 @@
 // The serial commands of the command line: the port list and one connect attempt.
-#include "cli_commands.h"
+#include "commands.h"
 
 #include "device/detection.h"
 #include "device/port_discovery.h"
@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-namespace app {
+namespace cli {
 
 int ListPortsCommand(const Arguments& args) {
     if (!args.empty()) {
@@ -49,4 +49,4 @@ int ConnectCommand(const Arguments& args) {
     return result.connected ? 0 : 1;
 }
 
-} // namespace app
+} // namespace cli

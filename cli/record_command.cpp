@@ -1,7 +1,7 @@
 // trovela --record: a recorder without a window. The recorder's own tick, samples and export
 // text drive it, exactly as its tab does; this file only adds the clock that fires the ticks,
 // the output and the messages.
-#include "cli_record.h"
+#include "record_command.h"
 #include "interrupt_signals.h"
 #include "virtual_clock.h"
 
@@ -31,7 +31,7 @@
 #include <memory>
 #include <unistd.h>
 
-namespace app {
+namespace cli {
 namespace {
 
 enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
@@ -323,4 +323,4 @@ int RecordCommand(const Arguments& args) {
     return code;
 }
 
-} // namespace app
+} // namespace cli

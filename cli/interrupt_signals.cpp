@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace app {
+namespace cli {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -38,4 +38,4 @@ bool Interrupted() {
     return interrupted != 0;
 }
 
-} // namespace app
+} // namespace cli
