@@ -9,7 +9,9 @@ double BitLaneHeight(int bit, std::int32_t inputs) {
 }
 
 BitRecorder::BitRecorder(RecorderHost& host, Plot& plot)
-    : TimedRecorder(host, plot, {"DD", " Bit-Schreiber gestartet", " Bit-Schreiber beendet", true}),
+    : TimedRecorder(host, plot,
+                    {"DD", " Bit-Schreiber gestartet", " Bit-Schreiber beendet",
+                     " Bit-Schreiber wartet auf ", true}),
       buffer_(kBitBufferSize) {}
 
 bool BitRecorder::Read() {
@@ -26,6 +28,18 @@ void BitRecorder::Store(int n, std::int32_t t) {
     if (n > 0) {
         DrawLanes(buffer_[static_cast<std::size_t>(n - 1)], buffer_[static_cast<std::size_t>(n)]);
     }
+}
+
+double BitRecorder::TriggerSignal(const Trigger& trigger) const {
+    return (inputs_ >> trigger.input) & 1;
+}
+
+void BitRecorder::Keep(int slot, std::int32_t t) {
+    buffer_[static_cast<std::size_t>(slot)] = {inputs_, t};
+}
+
+std::int32_t BitRecorder::Arrange(int oldest, int count) {
+    return ArrangeKept(std::span<BitSample>(buffer_), oldest, count);
 }
 
 // The level holds until the later sample, so an edge sits at the time it was first seen.

@@ -25,6 +25,9 @@ public:
 private:
     bool Read() override;
     void Store(int n, std::int32_t t) override;
+    double TriggerSignal(const Trigger& trigger) const override;
+    void Keep(int slot, std::int32_t t) override;
+    std::int32_t Arrange(int oldest, int count) override;
     void DrawLanes(const BitSample& from, const BitSample& to);
 
     std::vector<BitSample> buffer_;

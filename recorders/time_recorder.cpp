@@ -9,7 +9,9 @@
 namespace recorders {
 
 TimeRecorder::TimeRecorder(RecorderHost& host, Plot& plot)
-    : TimedRecorder(host, plot, {"TY", " TY-Schreiber gestartet", " TY-Schreiber beendet", false}),
+    : TimedRecorder(host, plot,
+                    {"TY", " TY-Schreiber gestartet", " TY-Schreiber beendet",
+                     " TY-Schreiber wartet auf ", false}),
       buffer_(kTimeBufferSize) {}
 
 bool TimeRecorder::Read() {
@@ -44,6 +46,21 @@ void TimeRecorder::Store(int n, std::int32_t t) {
         DrawCombined(previous, current);
     }
     if (Continuous() && channel_ == kChannelA) WriteRamp();
+}
+
+double TimeRecorder::TriggerSignal(const Trigger& trigger) const {
+    return (trigger.source == TriggerSource::B ? b_ : a_) / CountsPerVolt();
+}
+
+void TimeRecorder::Keep(int slot, std::int32_t t) {
+    const double cpv = CountsPerVolt();
+    host_.ShowLiveValue(LiveLabel::A, a_ / cpv);
+    host_.ShowLiveValue(LiveLabel::B, b_ / cpv);
+    buffer_[static_cast<std::size_t>(slot)] = {a_, b_, t};
+}
+
+std::int32_t TimeRecorder::Arrange(int oldest, int count) {
+    return ArrangeKept(std::span<TimeSample>(buffer_), oldest, count);
 }
 
 // The outputs count from 0 towards 255 over each recording of a continuous run.

@@ -27,6 +27,9 @@ public:
 private:
     bool Read() override;
     void Store(int n, std::int32_t t) override;
+    double TriggerSignal(const Trigger& trigger) const override;
+    void Keep(int slot, std::int32_t t) override;
+    std::int32_t Arrange(int oldest, int count) override;
     void DrawB(const TimeSample& from, const TimeSample& to);
     void DrawCombined(const TimeSample& from, const TimeSample& to);
     void WriteRamp();

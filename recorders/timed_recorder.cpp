@@ -5,6 +5,8 @@
 
 #include "device/clock.h"
 
+#include <algorithm>
+
 namespace recorders {
 
 TimedRecorder::TimedRecorder(RecorderHost& host, Plot& plot, TimedRecorderTexts texts)
@@ -26,11 +28,18 @@ void TimedRecorder::Start() {
     plot_.Invalidate();
     interval_ = duration_ / points_;
     running_ = true;
+    waiting_ = trigger_.On();
+    seen_ = 0;
+    stopwatchStart_ = device::MillisecondClock();
     host_.SetRunning(true);
-    if (!texts_.statusAfterFirstTick) host_.ShowStatus(texts_.started);
+    if (waiting_) {
+        host_.ShowStatus(texts_.waiting + TriggerText(trigger_));
+    } else if (!texts_.statusAfterFirstTick) {
+        host_.ShowStatus(texts_.started);
+    }
     host_.StartTimer(interval_);
     Tick();
-    if (texts_.statusAfterFirstTick) host_.ShowStatus(texts_.started);
+    if (!trigger_.On() && texts_.statusAfterFirstTick) host_.ShowStatus(texts_.started);
 }
 
 void TimedRecorder::Stop() {
@@ -42,6 +51,7 @@ void TimedRecorder::Stop() {
 
 void TimedRecorder::Tick() {
     if (!Read()) return;
+    if (waiting_ && !WaitTick()) return;
     if (n_ == 0) stopwatchStart_ = device::MillisecondClock();
     Store(n_, static_cast<std::int32_t>(Elapsed()));
     // A change of the duration list during a recording takes effect here.
@@ -66,6 +76,33 @@ void TimedRecorder::Complete() {
     host_.StopTimer();
     running_ = !continuous_;
     Click();
+}
+
+// The readings before the crossing go round in the first slots of the buffer, as many as the
+// pre-trigger part keeps; at the crossing they become samples 0 .. k - 1, and this reading,
+// the first at or beyond the level, sample k.
+bool TimedRecorder::WaitTick() {
+    const std::uint32_t now = device::MillisecondClock();
+    const double signal = TriggerSignal(trigger_);
+    const bool fires = seen_ > 0 && Crosses(trigger_, lastSignal_, signal);
+    lastSignal_ = signal;
+    const int keep = PretriggerSamples(trigger_, points_);
+    const auto sinceStart = static_cast<std::int32_t>(now - stopwatchStart_);
+    if (!fires) {
+        if (keep > 0) Keep(seen_ % keep, sinceStart);
+        ++seen_;
+        return false;
+    }
+    const int kept = std::min(seen_, keep);
+    const int oldest = keep > 0 && seen_ > keep ? seen_ % keep : 0;
+    const std::int32_t firstTime = kept > 0 ? Arrange(oldest, kept) : sinceStart;
+    stopwatchStart_ += static_cast<std::uint32_t>(firstTime);
+    waiting_ = false;
+    n_ = kept;
+    // The kept part is drawn by the repaint that follows.
+    plot_.Invalidate();
+    host_.ShowStatus(texts_.started);
+    return true;
 }
 
 void TimedRecorder::TakeDuration() {

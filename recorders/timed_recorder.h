@@ -4,6 +4,7 @@
 // automatic save at the end of slow ticks.
 #include "plot.h"
 #include "recorder_host.h"
+#include "trigger.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct TimedRecorderTexts {
     const char* filePrefix;    // "TY"
     const char* started;       // " TY-Schreiber gestartet"
     const char* stopped;       // " TY-Schreiber beendet"
+    const char* waiting;       // " TY-Schreiber wartet auf ", the trigger follows
     bool statusAfterFirstTick; // the bit recorder reports the start after its first sample
 };
 
@@ -39,6 +41,11 @@ public:
     int DurationItem() const { return durationItem_; }
     void SetContinuous(bool continuous) { continuous_ = continuous; }
     bool Continuous() const { return continuous_; }
+    // Taken at the next start.
+    void SetTrigger(const Trigger& trigger) { trigger_ = trigger; }
+    const Trigger& TriggerSetting() const { return trigger_; }
+    // Started, but the trigger has not yet fired: nothing is counted.
+    bool Waiting() const { return running_ && waiting_; }
 
 protected:
     TimedRecorder(RecorderHost& host, Plot& plot, TimedRecorderTexts texts);
@@ -47,6 +54,13 @@ protected:
     virtual bool Read() = 0;
     // Stores what Read got as sample n at t ms and draws it.
     virtual void Store(int n, std::int32_t t) = 0;
+    // What the trigger watches in what Read got: volts of a channel, or 0 or 1 of an input.
+    virtual double TriggerSignal(const Trigger& trigger) const = 0;
+    // While waiting: what Read got, kept in slot `slot` at t ms, neither counted nor drawn.
+    virtual void Keep(int slot, std::int32_t t) = 0;
+    // At the crossing: the `count` kept samples put in order from slot `oldest` on, their times
+    // counted from the oldest; returns the oldest's time before.
+    virtual std::int32_t Arrange(int oldest, int count) = 0;
 
     std::uint32_t Elapsed() const;
     std::int32_t DurationMs() const { return duration_; }
@@ -59,6 +73,8 @@ private:
     void Stop();
     void Complete();
     void TakeDuration();
+    // One tick while waiting; true when the trigger fired and this reading is counted.
+    bool WaitTick();
 
     TimedRecorderTexts texts_;
     bool running_ = false;
@@ -70,6 +86,10 @@ private:
     int interval_ = 0;
     std::uint32_t stopwatchStart_;
     std::string fileName_;
+    Trigger trigger_;
+    bool waiting_ = false;
+    int seen_ = 0; // readings while waiting
+    double lastSignal_ = 0;
 };
 
 } // namespace recorders
