@@ -118,8 +118,12 @@ public:
     std::function<void()> autoSave;
     std::function<void(const std::string&)> message;
     bool connectionLost = false;
+    // A recording that waits for its trigger tells when it waits and when it started.
+    bool reportStatus = false;
 
-    void ShowStatus(const std::string&) override {}
+    void ShowStatus(const std::string& text) override {
+        if (reportStatus) message(text);
+    }
     void NoHardClick() override {
         device::ClosePort();
         connectionLost = true;
@@ -150,6 +154,7 @@ template <typename Recorder>
 Recording TimedRecording(const char* name, Recorder& recorder, const RecordOptions& options,
                          DeferredPlot& plot) {
     recorder.SetDurationItem(options.durationItem);
+    recorder.SetTrigger(options.trigger);
     const recorders::Duration& duration = recorders::DurationAt(options.durationItem);
     return {name,
             recorders::DurationInterval(options.durationItem),
@@ -313,6 +318,7 @@ int RecordCommand(const Arguments& args) {
     recorders::XyRecorder xy(host, plot);
     recorders::BitRecorder bits(host, plot);
     time.SetChannel(options.channel);
+    host.reportStatus = options.trigger.On();
     std::uint32_t xyStartedAt = 0;
     Recording recording =
         options.kind == RecorderKind::Time  ? TimedRecording("TY-Schreiber", time, options, plot)

@@ -4,6 +4,7 @@
 #include "lab_option.h"
 
 #include "recorders/plot.h"
+#include "recorders/trigger.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct RecordOptions {
     std::string out;
     std::string image;
     LabChoice lab;
+    recorders::Trigger trigger; // TY, BIT: off unless --trigger
+    bool pretriggerGiven = false;
 
     RecordOptions();
 };

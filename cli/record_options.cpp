@@ -4,6 +4,7 @@
 
 #include "recorders/duration_table.h"
 #include "recorders/time_channels.h"
+#include "recorders/trigger.h"
 #include "recorders/xy_recorder.h"
 
 #include <algorithm>
@@ -117,6 +118,33 @@ bool ChooseImage(const std::string& value, RecordOptions& options) {
 
 enum Kinds : unsigned { kTy = 1, kXy = 2, kBit = 4, kAllKinds = 7 };
 
+bool ChooseTrigger(const std::string& value, RecordOptions& options) {
+    const auto trigger = recorders::ParseTrigger(value);
+    const bool bits = options.kind == RecorderKind::Bit;
+    if (!trigger || (trigger->source == recorders::TriggerSource::Input) != bits) {
+        std::fprintf(stderr, "--trigger: unbekannte Bedingung \"%s\" (gültig: %s)\n", value.c_str(),
+                     bits ? "\"E0 steigt\" bis \"E7 fällt\""
+                          : "\"A>2,5\", \"A<2,5\", \"B>…\", \"B<…\" mit 0 bis 5 V");
+        return false;
+    }
+    const int percent = options.trigger.pretriggerPercent;
+    options.trigger = *trigger;
+    options.trigger.pretriggerPercent = percent;
+    return true;
+}
+
+bool ChoosePretrigger(const std::string& value, RecordOptions& options) {
+    const auto percent = recorders::ParsePretriggerPercent(value);
+    if (!percent) {
+        std::fprintf(stderr, "--pretrigger: ungültiger Anteil \"%s\" (gültig: 0%% bis %d%%)\n",
+                     value.c_str(), recorders::kMostPretriggerPercent);
+        return false;
+    }
+    options.trigger.pretriggerPercent = *percent;
+    options.pretriggerGiven = true;
+    return true;
+}
+
 struct Option {
     const char* name;
     unsigned kinds;
@@ -148,6 +176,8 @@ const std::vector<Option>& Options() {
              return ChooseItem("--rate", RateTexts(), v, o.rate);
          }},
         {"--seconds", kXy, true, ChooseSeconds},
+        {"--trigger", kTy | kBit, true, ChooseTrigger},
+        {"--pretrigger", kTy | kBit, true, ChoosePretrigger},
         {"--volt", kAllKinds, true, ChooseVolt},
         {"--port", kAllKinds, true,
          [](const std::string& v, RecordOptions& o) {
@@ -238,6 +268,10 @@ bool ParseRecordArguments(const Arguments& args, RecordOptions& options) {
     }
     if (kind == kXy && !options.seconds) {
         std::fputs("--record XY: --seconds fehlt (wie lange aufgezeichnet wird)\n", stderr);
+        return false;
+    }
+    if (options.pretriggerGiven && !options.trigger.On()) {
+        std::fputs("--pretrigger gilt nur mit --trigger\n", stderr);
         return false;
     }
     return CheckLabChoice(options.lab);

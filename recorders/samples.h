@@ -22,11 +22,11 @@ struct BitSample {
     std::int32_t t;
 };
 
-// The kept readings of a pre-trigger part, slots 0 .. count - 1 going round from `oldest`: put
+// The kept readings of a pre-trigger part, ring slots 0 .. count - 1 going round from `oldest`: put
 // in order and their times counted from the oldest. Returns the oldest's time before.
 template <typename Sample>
-std::int32_t ArrangeKept(std::span<Sample> slots, int oldest, int count) {
-    const auto kept = slots.first(static_cast<std::size_t>(count));
+std::int32_t ArrangeKept(std::span<Sample> ring, int oldest, int count) {
+    const auto kept = ring.first(static_cast<std::size_t>(count));
     std::rotate(kept.begin(), kept.begin() + oldest, kept.end());
     const std::int32_t first = kept.front().t;
     for (Sample& sample : kept)
