@@ -2,6 +2,7 @@
 
 #include "page_setup.h"
 #include "recording_export.h"
+#include "trigger_controls.h"
 
 #include "controls/diagramm.h"
 
@@ -19,8 +20,9 @@ namespace recorders {
 BitRecorderPage::BitRecorderPage(const RecorderServices& services, QWidget* parent)
     : RecorderPage(services, parent), ButtonDD(startButton_), ddtime(new QComboBox(this)),
       bitdauer(new QCheckBox("&Dauer", this)), BitBtnDD(copyButton_), ddgrid(grid_),
-      PanelDD(panel_), ddDiagram(diagram_), DDTimer(timer_), ddmenu(menu_), ddAStext(textAction_),
-      ddASbitmap(imageAction_), recorder_(*this, plot_) {
+      PanelDD(panel_), ddDiagram(diagram_), DDTimer(timer_), ddmenu(menu_),
+      ddstart(new TriggerControls(true, this)), ddAStext(textAction_), ddASbitmap(imageAction_),
+      recorder_(*this, plot_) {
     setObjectName("TabSheet5");
     ButtonDD->setObjectName("ButtonDD");
     ddtime->setObjectName("ddtime");
@@ -37,6 +39,8 @@ BitRecorderPage::BitRecorderPage(const RecorderServices& services, QWidget* pare
     controls_->addWidget(ddtime, 0, 1);
     controls_->addWidget(bitdauer, 0, 2);
     controls_->addWidget(BitBtnDD, 0, 3);
+    controls_->addWidget(ddstart, 1, 0, 1, 4);
+    ddstart->OnChanged = [this](const Trigger& trigger) { recorder_.SetTrigger(trigger); };
 
     ddDiagram->SetYmin(0);
     ddDiagram->SetYmax(8);

@@ -8,6 +8,8 @@ class QComboBox;
 
 namespace recorders {
 
+class TriggerControls;
+
 class BitRecorderPage : public RecorderPage {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ public:
     TDiagramm* ddDiagram;
     QTimer* DDTimer;
     QMenu* ddmenu;
+    TriggerControls* ddstart;
     QAction* ddAStext;
     QAction* ddASbitmap;
 

@@ -5,6 +5,7 @@
 #include "page_setup.h"
 #include "recording_export.h"
 #include "time_channels.h"
+#include "trigger_controls.h"
 
 #include "controls/diagramm.h"
 
@@ -26,8 +27,9 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
       ytchannel(new QComboBox(this)), ytdauer(new QCheckBox("&Dauer", this)),
       LabelYTA(new QLabel("A:", this)), LabelYTB(new QLabel("B:", this)),
       LabelYTC(new QLabel("R:", this)), BitBtnYT(copyButton_), ytgrid(grid_), PanelYT(panel_),
-      ytDiagram(diagram_), YTtimer(timer_), ytmenu(menu_), ytAStext(textAction_),
-      ytASbitmap(imageAction_), recorder_(*this, plot_) {
+      ytDiagram(diagram_), YTtimer(timer_), ytmenu(menu_),
+      ytstart(new TriggerControls(false, this)), ytAStext(textAction_), ytASbitmap(imageAction_),
+      recorder_(*this, plot_) {
     setObjectName("TabSheet3");
     ButtonYT->setObjectName("ButtonYT");
     Timeyt->setObjectName("Timeyt");
@@ -52,6 +54,8 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     controls_->addWidget(LabelYTA, 1, 1);
     controls_->addWidget(LabelYTB, 1, 2);
     controls_->addWidget(LabelYTC, 1, 3);
+    controls_->addWidget(ytstart, 2, 0, 1, 4);
+    ytstart->OnChanged = [this](const Trigger& trigger) { recorder_.SetTrigger(trigger); };
 
     ytDiagram->SetYmin(0);
     ytDiagram->SetYmax(5);

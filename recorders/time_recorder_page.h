@@ -10,6 +10,8 @@ class QLabel;
 
 namespace recorders {
 
+class TriggerControls;
+
 class TimeRecorderPage : public RecorderPage {
     Q_OBJECT
 
@@ -41,6 +43,7 @@ public:
     TDiagramm* ytDiagram;
     QTimer* YTtimer;
     QMenu* ytmenu;
+    TriggerControls* ytstart;
     QAction* ytAStext;
     QAction* ytASbitmap;
 

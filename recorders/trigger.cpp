@@ -88,6 +88,38 @@ std::string TriggerText(const Trigger& trigger) {
            text + " V";
 }
 
+std::vector<std::string> TriggerChoices(bool inputs) {
+    std::vector<std::string> items{"sofort"};
+    if (inputs) {
+        for (int input = 0; input < 8; ++input) {
+            items.push_back("E" + std::to_string(input) + " steigt");
+            items.push_back("E" + std::to_string(input) + " fällt");
+        }
+    } else {
+        for (const char* channel : {"A", "B"}) {
+            items.push_back(std::string(channel) + " steigt über");
+            items.push_back(std::string(channel) + " fällt unter");
+        }
+    }
+    return items;
+}
+
+Trigger TriggerOfChoice(bool inputs, int item, double level, int pretriggerPercent) {
+    Trigger trigger;
+    if (item <= 0) return trigger;
+    const int pair = (item - 1) / 2;
+    trigger.edge = (item - 1) % 2 == 0 ? TriggerEdge::Rising : TriggerEdge::Falling;
+    if (inputs) {
+        trigger.source = TriggerSource::Input;
+        trigger.input = pair;
+    } else {
+        trigger.source = pair == 0 ? TriggerSource::A : TriggerSource::B;
+        trigger.level = level;
+    }
+    trigger.pretriggerPercent = pretriggerPercent;
+    return trigger;
+}
+
 std::optional<Trigger> ParseTrigger(std::string_view text) {
     text = Trimmed(text);
     if (text.empty()) return std::nullopt;

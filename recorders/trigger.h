@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recorders {
 
@@ -33,6 +34,12 @@ int PretriggerSamples(const Trigger& trigger, int points);
 
 // "A > 2,50 V", "B < 1,00 V", "E3 steigt", "E3 fällt".
 std::string TriggerText(const Trigger& trigger);
+
+// The items of a page's "Start bei:" list: "sofort" first, then the time recorder's channels
+// rising above and falling below the level, or the bit recorder's inputs rising and falling.
+std::vector<std::string> TriggerChoices(bool inputs);
+// The trigger of item `item` of that list, with the level and pre-trigger part beside it.
+Trigger TriggerOfChoice(bool inputs, int item, double level, int pretriggerPercent);
 
 // The command line's forms: "A>2,5", "B < 1.2", "E3 steigt", "E3 fällt"; nothing when the
 // text is none of them or the level lies outside 0 .. 5 V.
