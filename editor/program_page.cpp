@@ -35,6 +35,9 @@ ui::FileRequest OpenDialog1() {
             QString(), ui::ExamplesDirectory()};
 }
 
+// The place of "Rückgängig" in PopupMenu1, "Wiederholen" after it.
+constexpr int kPopupUndo = 1;
+
 } // namespace
 
 ProgramPage::ProgramPage(QWidget* parent)
@@ -205,8 +208,12 @@ void ProgramPage::Edit(Change change) {
 }
 
 void ProgramPage::AfterHistoryMove() {
-    MenuUndo->setEnabled(history_.CanUndo());
-    MenuRedo->setEnabled(history_.CanRedo());
+    // The popup's "Rückgängig" and "Wiederholen" follow the menu's.
+    const QList<QAction*> popup = PopupMenu1->actions();
+    for (QAction* action : {MenuUndo, popup[kPopupUndo]})
+        action->setEnabled(history_.CanUndo());
+    for (QAction* action : {MenuRedo, popup[kPopupUndo + 1]})
+        action->setEnabled(history_.CanRedo());
     ShowModified();
 }
 

@@ -85,7 +85,9 @@ TEST_F(ProgramEditingTest, KeysAndPopupUndoAndRedoWithTheMenuHidden) {
 
     const QList<QAction*> popup = page.PopupMenu1->actions();
     ASSERT_EQ(popup[1]->text(), "Rückgängig");
+    EXPECT_FALSE(popup[2]->isEnabled());
     popup[1]->trigger();
+    EXPECT_TRUE(popup[2]->isEnabled());
     EXPECT_EQ(page.ProgramText().size(), 4u);
     popup[2]->trigger();
     EXPECT_EQ(page.ProgramText(), edited);
