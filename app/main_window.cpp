@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -75,7 +76,8 @@ QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise)
 TForm1::TForm1(const QString& programFile, QWidget* parent, PageBuild build)
     : QMainWindow(parent), programFile_(programFile) {
     setObjectName("Form1");
-    setWindowTitle(" Trovela Amber Kite");
+    // "[*]": the title shows unsaved changes of the program.
+    setWindowTitle(" Trovela Amber Kite[*]");
     // The panels are laid out for a small 11-pixel font; the family stays the desktop's.
     QFont small = font();
     small.setPixelSize(11);
@@ -146,7 +148,9 @@ void TForm1::CreateMenu() {
 void TForm1::ConnectProgramPage() {
     CheckBoxMenu = TabSheet6->TabSheetRUN->CheckBoxMenu;
     TimerRun = TabSheet6->Runner->TimerRun;
-    connect(TabSheet6, &editor::ProgramPage::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(TabSheet6, &editor::ProgramPage::TitleChanged, this,
+            [this](const QString& title) { setWindowTitle(title + "[*]"); });
+    connect(TabSheet6, &editor::ProgramPage::ModifiedChanged, this, &QWidget::setWindowModified);
     connect(TabSheet6, &editor::ProgramPage::StatusText, StatusBar1,
             [this](const QString& text) { StatusBar1->showMessage(text); });
     connect(TabSheet6, &editor::ProgramPage::VoltageRangeReapplyRequested, TabSheet2,
@@ -389,6 +393,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// Unsaved changes of the program are the one loss undo cannot mend.
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (TabSheet6 && !TabSheet6->MayClose()) return event->ignore();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {

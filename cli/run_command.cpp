@@ -192,13 +192,15 @@ int RunCommand(const Arguments& args) {
 
     std::vector<std::string> program;
     std::string error;
-    if (!editor::LoadProgramFile(options.file, program, error)) {
+    bool windows1252 = false;
+    if (!editor::LoadProgramFile(options.file, program, error, &windows1252)) {
         if (error.empty())
             std::fprintf(stderr, "%s: keine Trovela-Programmdatei\n", options.file.c_str());
         else
             std::fprintf(stderr, "%s\n", error.c_str());
         return kBadCall;
     }
+    if (windows1252) std::fprintf(stderr, "%s\n", editor::kReadAsWindows1252.data());
 
     File lcd(nullptr, &std::fclose);
     if (!options.lcd.empty()) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace editor {
 
@@ -25,6 +26,9 @@ QLineEdit* EditWithoutDefaultCompleter(QComboBox* picker, QCompleter*& standIn) 
     }
     auto* edit = new QLineEdit(picker);
     edit->setCompleter(standIn);
+    // A double click loads a whole "Schreibe" line, however long: the default limit of 32,767
+    // characters would silently cut it and OK would insert the cut copy.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 

@@ -1,6 +1,7 @@
 #include "program_file.h"
 
 #include "device/safe_file.h"
+#include "editor/text_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -68,13 +69,17 @@ std::vector<std::string> SplitFileLines(std::string_view bytes) {
     return lines;
 }
 
-bool ParseProgramFile(std::string_view bytes, std::vector<std::string>& program) {
+bool ParseProgramFile(std::string_view bytes, std::vector<std::string>& program,
+                      bool* windows1252) {
     if (!BeginsWithHeader(bytes)) return false;
-    std::vector<std::string> lines = SplitFileLines(bytes);
+    const bool legacy = !IsValidUtf8(bytes);
+    const std::string converted = legacy ? Windows1252ToUtf8(bytes) : std::string();
+    std::vector<std::string> lines = SplitFileLines(legacy ? std::string_view(converted) : bytes);
     const auto first = std::find(lines.begin(), lines.end(), "PROGRAMM");
     if (first == lines.end()) return false;
     lines.erase(lines.begin(), first);
     program = std::move(lines);
+    if (windows1252) *windows1252 = legacy;
     return true;
 }
 
@@ -91,8 +96,8 @@ std::string ProgramFileText(const std::vector<std::string>& program) {
     return text;
 }
 
-bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
-                     std::string& error) {
+bool LoadProgramFile(const std::string& path, std::vector<std::string>& program, std::string& error,
+                     bool* windows1252) {
     error.clear();
     // A pipe or a device is refused before it is opened, so that opening neither waits for a
     // writer nor touches a port; the second look after opening catches a file swapped in between.
@@ -104,7 +109,7 @@ bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
     std::string bytes;
     if (err == 0 && !ReadAll(fd, bytes)) err = errno;
     if (fd >= 0) ::close(fd);
-    if (err == 0) return ParseProgramFile(bytes, program);
+    if (err == 0) return ParseProgramFile(bytes, program, windows1252);
     error =
         err == kNotRegular ? path + ": " + std::string(kNotARegularFile) : SystemError(path, err);
     return false;

@@ -14,7 +14,14 @@ std::vector<std::string> SplitFileLines(std::string_view bytes);
 // leaves `program` alone when the bytes are no program: the first line must begin with "[Do",
 // and the program starts at the first line that is exactly "PROGRAMM". Without such a line the
 // file is treated as no program, so the program text always begins with "PROGRAMM".
-bool ParseProgramFile(std::string_view bytes, std::vector<std::string>& program);
+// Bytes that are not UTF-8 are read as Windows-1252, the code page of older school files, and
+// `windows1252` (when given) tells whether that happened; the program text is always UTF-8.
+bool ParseProgramFile(std::string_view bytes, std::vector<std::string>& program,
+                      bool* windows1252 = nullptr);
+
+// What the user is told when a file was read as Windows-1252; saving it writes UTF-8.
+inline constexpr std::string_view kReadAsWindows1252 =
+    " Datei war nicht UTF-8 und wurde als Windows-1252 gelesen.";
 
 // The bytes a program is saved as.
 std::string ProgramFileText(const std::vector<std::string>& program);
@@ -26,10 +33,10 @@ std::string ProgramFileText(const std::vector<std::string>& program);
 // - false with `error` set: the file could not be read, or it is no regular file (a pipe, a
 //   device); `error` holds the path and the system's error text or kNotARegularFile, for the
 //   user. Opening never waits, whatever the path names.
-// `program` is changed only on true.
+// `program` is changed only on true; `windows1252` as for ParseProgramFile.
 inline constexpr std::string_view kNotARegularFile = "keine gewöhnliche Datei";
-bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
-                     std::string& error);
+bool LoadProgramFile(const std::string& path, std::vector<std::string>& program, std::string& error,
+                     bool* windows1252 = nullptr);
 
 // Writes `program` to `path` as device::SaveFileSafely does: a failed save leaves an existing
 // file as it was, and a target the user may not write is refused. On false `error` holds the

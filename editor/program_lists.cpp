@@ -108,12 +108,13 @@ void DeleteLines(ProgramLists& lists) {
     const int c = lists.current;
     if (n <= 2 || c <= 0 || c >= n - 1) return;
     lists.selected.resize(lists.display.size(), false);
-    auto last = [&] { return static_cast<int>(lists.display.size()) - 1; };
-    while (c < last() && lists.selected[static_cast<std::size_t>(c)]) {
-        lists.display.erase(lists.display.begin() + c);
-        lists.selected.erase(lists.selected.begin() + c);
-        lists.real.erase(lists.real.begin() + c);
-    }
+    // The run is removed in one go: all of 5,000 selected lines go as fast as one.
+    int end = c;
+    while (end < n - 1 && lists.selected[static_cast<std::size_t>(end)])
+        ++end;
+    lists.display.erase(lists.display.begin() + c, lists.display.begin() + end);
+    lists.selected.erase(lists.selected.begin() + c, lists.selected.begin() + end);
+    lists.real.erase(lists.real.begin() + c, lists.real.begin() + end);
     lists.selected[static_cast<std::size_t>(c)] = true;
     lists.current = c;
 }

@@ -1,6 +1,7 @@
 #include "program_page.h"
 
 #include "editor/line_to_pickers.h"
+#include "editor/program_clipboard.h"
 #include "editor/program_file.h"
 #include "editor/program_list_widget.h"
 #include "editor/tab_rows.h"
@@ -8,6 +9,8 @@
 #include "ui/data_directory.h"
 #include "ui/dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -32,6 +35,9 @@ ui::FileRequest OpenDialog1() {
             QString(), ui::ExamplesDirectory()};
 }
 
+// The place of "Rückgängig" in PopupMenu1, "Wiederholen" after it.
+constexpr int kPopupUndo = 1;
+
 } // namespace
 
 ProgramPage::ProgramPage(QWidget* parent)
@@ -39,7 +45,7 @@ ProgramPage::ProgramPage(QWidget* parent)
       PageControl3(nullptr), PageControl4(nullptr), TabSheetRUN(new RunPage(PageControl2)),
       Runner(new RunPageHost(*TabSheetRUN, *ListBox1p, lists_.real, this)),
       PopupMenu1(new QMenu(this)), MenuItem2(new QMenu(QStringLiteral("Programm-&Menü"), this)),
-      MenuErweitert(nullptr) {
+      MenuErweitert(nullptr), MenuUndo(nullptr), MenuRedo(nullptr) {
     setObjectName("TabSheet6");
     PageControl2->setObjectName("PageControl2");
     auto* layout = new QVBoxLayout(this);
@@ -61,7 +67,9 @@ ProgramPage::ProgramPage(QWidget* parent)
     connect(TabSheetRUN->CheckBoxMenu, &QCheckBox::toggled, this, &ProgramPage::CheckBoxMenuChange);
 
     SetProgram(lists_, StartupProgram(), 1);
+    history_.Reset(lists_.real);
     ShowLists();
+    AfterHistoryMove();
     RestartInterpreterLine();
     PageControl2->setCurrentIndex(kPageRun);
 }
@@ -129,6 +137,9 @@ void ProgramPage::BuildMenus() {
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu1->setSeparatorsCollapsible(false);
     AddItems(PopupMenu1, {{nullptr},
+                          {"Rückgängig", nullptr, &ProgramPage::UndoClick},
+                          {"Wiederholen", nullptr, &ProgramPage::RedoClick},
+                          {nullptr},
                           {"Zeile löschen", nullptr, &ProgramPage::DeleteLinesClick},
                           {nullptr},
                           {"Öffnen...", nullptr, &ProgramPage::MenuLadenClick},
@@ -143,7 +154,13 @@ void ProgramPage::BuildMenus() {
     });
 
     MenuItem2->setObjectName("MenuItem2");
-    AddItems(MenuItem2, {{"&Zeile löschen", "Ctrl+X", &ProgramPage::DeleteLinesClick},
+    AddItems(MenuItem2, {{"&Rückgängig", "Ctrl+Z", &ProgramPage::UndoClick},
+                         {"&Wiederholen", "Ctrl+Y", &ProgramPage::RedoClick},
+                         {nullptr},
+                         {"A&usschneiden", "Ctrl+X", &ProgramPage::CutClick},
+                         {"&Kopieren", "Ctrl+C", &ProgramPage::CopyClick},
+                         {"&Einfügen", "Ctrl+V", &ProgramPage::PasteClick},
+                         {"&Zeile löschen", nullptr, &ProgramPage::DeleteLinesClick},
                          {nullptr},
                          {"Ö&ffnen...", "Ctrl+O", &ProgramPage::MenuLadenClick},
                          {"&Speichern...", "Ctrl+S", &ProgramPage::MenuSpeichernClick},
@@ -152,10 +169,21 @@ void ProgramPage::BuildMenus() {
                          {nullptr},
                          {"START/STOP", "F5", &ProgramPage::StartStopRequested},
                          {"Erweitert", "Ctrl+Shift+X", nullptr}});
-    MenuErweitert = MenuItem2->actions().last();
+    const QList<QAction*> items = MenuItem2->actions();
+    MenuErweitert = items.last();
     MenuErweitert->setObjectName("MenuErweitert");
     MenuErweitert->setVisible(false);
     MenuItem2->menuAction()->setVisible(false);
+    MenuUndo = items[0];
+    MenuRedo = items[1];
+    MenuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The editing and file keys work on this page whether or not the menu is shown: the page
+    // carries the same actions. F5 stays the list's key release, and "Erweitert" the window's.
+    for (QAction* action : items)
+        if (!action->shortcut().isEmpty() && action->shortcut() != QKeySequence(Qt::Key_F5) &&
+            action != MenuErweitert)
+            addAction(action);
 }
 
 bool ProgramPage::eventFilter(QObject* watched, QEvent* event) {
@@ -169,8 +197,67 @@ bool ProgramPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ProgramPage::Button1pClick() {
+template <typename Change>
+void ProgramPage::Edit(Change change) {
     ReadSelection();
+    const int before = lists_.current;
+    change();
+    history_.Commit(lists_, before);
+    ShowLists();
+    AfterHistoryMove();
+}
+
+void ProgramPage::AfterHistoryMove() {
+    // The popup's "Rückgängig" and "Wiederholen" follow the menu's.
+    const QList<QAction*> popup = PopupMenu1->actions();
+    for (QAction* action : {MenuUndo, popup[kPopupUndo]})
+        action->setEnabled(history_.CanUndo());
+    for (QAction* action : {MenuRedo, popup[kPopupUndo + 1]})
+        action->setEnabled(history_.CanRedo());
+    ShowModified();
+}
+
+void ProgramPage::ShowModified() {
+    if (history_.Modified() == shownModified_) return;
+    shownModified_ = history_.Modified();
+    emit ModifiedChanged(shownModified_);
+}
+
+// Undo and redo replace whole runs of lines; a running program keeps the text it runs.
+void ProgramPage::UndoClick() {
+    if (Runner->Running() || !history_.Undo(lists_)) return;
+    ShowLists();
+    AfterHistoryMove();
+}
+
+void ProgramPage::RedoClick() {
+    if (Runner->Running() || !history_.Redo(lists_)) return;
+    ShowLists();
+    AfterHistoryMove();
+}
+
+void ProgramPage::CopyClick() {
+    ReadSelection();
+    const std::string text = SelectedLinesText(lists_);
+    if (!text.empty()) QGuiApplication::clipboard()->setText(Utf8(text));
+}
+
+void ProgramPage::CutClick() {
+    std::string text;
+    Edit([&] { text = CutSelectedLines(lists_); });
+    if (!text.empty()) QGuiApplication::clipboard()->setText(Utf8(text));
+}
+
+void ProgramPage::PasteClick() {
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    Edit([&] { PasteLines(lists_, LinesFromText(text.toStdString())); });
+}
+
+void ProgramPage::Button1pClick() {
+    Edit([this] { InsertFromPage(); });
+}
+
+void ProgramPage::InsertFromPage() {
     const int page = PageControl2->currentIndex();
     int conditionPage = -1;
     const BuilderPage* built = nullptr;
@@ -183,8 +270,7 @@ void ProgramPage::Button1pClick() {
     }
     const QByteArray p1 = built ? PickerText(built->pickers[0]).toUtf8() : QByteArray();
     const QByteArray p2 = built ? PickerText(built->pickers[1]).toUtf8() : QByteArray();
-    InsertFromPage(lists_, page, conditionPage, p1.toStdString(), p2.toStdString());
-    ShowLists();
+    editor::InsertFromPage(lists_, page, conditionPage, p1.toStdString(), p2.toStdString());
 }
 
 void ProgramPage::ListBox1pKeyUp(int key) {
@@ -193,9 +279,7 @@ void ProgramPage::ListBox1pKeyUp(int key) {
 }
 
 void ProgramPage::DeleteLinesClick() {
-    ReadSelection();
-    DeleteLines(lists_);
-    ShowLists();
+    Edit([this] { DeleteLines(lists_); });
 }
 
 void ProgramPage::ListBox1pDblClick() {
@@ -211,38 +295,64 @@ void ProgramPage::ListBox1pDblClick() {
 }
 
 void ProgramPage::MenuSpeichernClick() {
+    SaveProgram();
+}
+
+bool ProgramPage::SaveProgram() {
     const auto chosen = ui::CurrentDialogs().SavePath(SaveDialog1());
-    if (!chosen) return;
+    if (!chosen) return false;
     const std::string path = WithDefaultExtension(chosen->toStdString(), ".tvp");
     std::string error;
-    if (!SaveProgramFile(path, lists_.real, error)) return ReportError(error);
+    if (!SaveProgramFile(path, lists_.real, error)) {
+        ReportError(error);
+        return false;
+    }
+    history_.MarkSaved();
+    ShowModified();
     emit TitleChanged(Utf8(TitleForFile(path)));
+    return true;
+}
+
+bool ProgramPage::MayClose() {
+    if (!history_.Modified()) return true;
+    switch (ui::CurrentDialogs().AskSaveChanges(
+        QStringLiteral("Trovela"),
+        QStringLiteral("Das Programm wurde geändert. Änderungen speichern?"))) {
+    case ui::SaveChoice::Save:
+        return SaveProgram();
+    case ui::SaveChoice::Discard:
+        return true;
+    case ui::SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void ProgramPage::MenuLadenClick() {
     const auto chosen = ui::CurrentDialogs().OpenPath(OpenDialog1());
     if (!chosen) return;
-    std::vector<std::string> program;
     std::string error;
-    const std::string path = chosen->toStdString();
-    if (editor::LoadProgramFile(path, program, error)) {
-        ReplaceProgram(std::move(program), 0);
-        emit TitleChanged(Utf8(TitleForFile(path)));
-    } else if (!error.empty()) {
-        return ReportError(error);
-    }
+    if (!LoadFile(chosen->toStdString(), error) && !error.empty()) return;
     PageControl2->setCurrentIndex(kPageRun);
 }
 
 bool ProgramPage::LoadProgramFile(const QString& path) {
-    std::vector<std::string> program;
     std::string error;
-    if (!editor::LoadProgramFile(path.toStdString(), program, error)) {
+    return LoadFile(path.toStdString(), error);
+}
+
+bool ProgramPage::LoadFile(const std::string& path, std::string& error) {
+    std::vector<std::string> program;
+    bool windows1252 = false;
+    if (!editor::LoadProgramFile(path, program, error, &windows1252)) {
         if (!error.empty()) ReportError(error);
         return false;
     }
     ReplaceProgram(std::move(program), 0);
-    emit TitleChanged(Utf8(TitleForFile(path.toStdString())));
+    history_.MarkSaved();
+    ShowModified();
+    emit TitleChanged(Utf8(TitleForFile(path)));
+    if (windows1252) emit StatusText(Utf8(kReadAsWindows1252));
     return true;
 }
 
@@ -261,8 +371,7 @@ void ProgramPage::CheckBoxMenuChange() {
 }
 
 void ProgramPage::ReplaceProgram(std::vector<std::string> program, int current) {
-    SetProgram(lists_, std::move(program), current);
-    ShowLists();
+    Edit([&] { SetProgram(lists_, std::move(program), current); });
     RestartInterpreterLine();
     emit ProgramReplaced();
 }
@@ -300,8 +409,10 @@ void ProgramPage::ShowLists() {
         ++tail;
     for (int i = shown - tail - 1; i >= head; --i)
         delete ListBox1p->takeItem(i);
+    QStringList inserted;
     for (int i = head; i < wanted - tail; ++i)
-        ListBox1p->insertItem(i, Utf8(lists_.display[static_cast<std::size_t>(i)]));
+        inserted << Utf8(lists_.display[static_cast<std::size_t>(i)]);
+    ListBox1p->insertItems(head, inserted); // one model update for thousands of lines
 
     ListBox1p->setCurrentRow(lists_.current, QItemSelectionModel::NoUpdate);
     for (int i = 0; i < wanted; ++i)

@@ -3,6 +3,7 @@
 // popup menu and the program main menu. Every edit goes through the plain functions over
 // ProgramLists; this class reads the pickers, calls them and shows the result.
 #include "editor/builder_page.h"
+#include "editor/program_history.h"
 #include "editor/program_lists.h"
 #include "editor/run_page.h"
 #include "editor/run_page_host.h"
@@ -34,6 +35,14 @@ public:
     QMenu* PopupMenu1;
     QMenu* MenuItem2;       // "Programm-&Menü" for the window's MainMenu1; hidden until "Men&ü"
     QAction* MenuErweitert; // invisible item "Erweitert" (Ctrl+Shift+X), handled by the I/O panel
+    QAction* MenuUndo;      // "&Rückgängig" (Ctrl+Z)
+    QAction* MenuRedo;      // "&Wiederholen" (Ctrl+Y, Ctrl+Shift+Z)
+
+    // The program differs from the one last saved or opened (or the start-up example).
+    bool Modified() const { return history_.Modified(); }
+    // Closing the window: with unsaved changes the user chooses to save (a cancelled or failed
+    // save keeps the window), to discard, or to stay. True when the window may close.
+    bool MayClose();
 
     // The loader for a dropped file and the command-line argument. True: the program was
     // replaced, line 0 is current, the title was sent; the caller shows this page. False: a
@@ -49,11 +58,18 @@ public:
     void MenuItemRUNClick();
     void CheckBoxMenuChange();
     void DeleteLinesClick();
+    void UndoClick();
+    void RedoClick();
+    void CopyClick();
+    void CutClick();
+    void PasteClick();
 
 signals:
     // The window's connections; all are emitted on the GUI thread while the page acts, so the
     // default (direct) connection does the window's part before the page goes on.
     void TitleChanged(const QString& title);
+    // The program became different from the saved one, or the same again (save, open, undo).
+    void ModifiedChanged(bool modified);
     // The program text was replaced (a load, "Alles löschen"). The page has already set the
     // interpreter's ProgramCounter and MarkedLine to 0; a running program goes on from there.
     void ProgramReplaced();
@@ -82,6 +98,17 @@ private:
     QTabWidget* BuildConditionPages(const std::vector<PageSpec>& specs,
                                     std::vector<BuilderPage>& built);
     void ConnectBuilder(const BuilderPage& built);
+    // Every change of the program text passes here: it becomes one undo step.
+    template <typename Change>
+    void Edit(Change change);
+    void AfterHistoryMove();
+    void ShowModified();
+    // False when the save dialog was cancelled or the file could not be written.
+    bool SaveProgram();
+    // Loads `path` as the new program; false with `error` set when it could not be read (the
+    // user was told), false with it empty when the file is no program.
+    bool LoadFile(const std::string& path, std::string& error);
+    void InsertFromPage();
     void ReplaceProgram(std::vector<std::string> program, int current);
     // A new program starts at its line 0, also under a running program.
     void RestartInterpreterLine();
@@ -93,6 +120,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ProgramLists lists_;
+    ProgramHistory history_;
+    bool shownModified_ = false;
     std::vector<BuilderPage> statementPages_;
     std::vector<BuilderPage> loopPages_;
     std::vector<BuilderPage> ifPages_;

@@ -26,6 +26,7 @@ public:
 
     void ButtonRUNClick() { control_.ButtonRUNClick(); }
     void TimerRunTimer() { control_.TimerRunTimer(); }
+    bool Running() { return control_.Running(); }
 
     // lang::InterpreterHost
     void AddOutputLine(const std::string& line) override;

@@ -8,16 +8,20 @@ namespace editor {
 
 namespace {
 
-// Text pasted from a worksheet may carry line breaks and TABs. In a program line they would split
-// it or change its depth once the file is read back, so every control character becomes a blank.
-std::string Printable(std::string_view text) {
+std::string TrimmedBlanks(std::string text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::string ControlsAsBlanks(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     return out;
 }
-
-} // namespace
 
 bool IsValidValue(std::string_view text) {
     const std::string u = lang::UpperAscii(text);
@@ -31,8 +35,8 @@ bool IsValidValue(std::string_view text) {
 }
 
 std::string BuildLine(const PageSpec& page, std::string_view rawP1, std::string_view rawP2) {
-    const std::string p1 = Printable(rawP1);
-    const std::string p2 = Printable(rawP2);
+    const std::string p1 = TrimmedBlanks(ControlsAsBlanks(rawP1));
+    const std::string p2 = TrimmedBlanks(ControlsAsBlanks(rawP2));
     if (page.validatedTag == 1 && !IsValidValue(p1)) return {};
     if (page.validatedTag == 2 && !IsValidValue(p2)) return {};
     std::string line;

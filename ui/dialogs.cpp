@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -31,6 +32,25 @@ public:
     void Warning(const QString& title, const QString& text) override {
         QMessageBox::warning(QApplication::activeWindow(), title, text);
     }
+    SaveChoice AskSaveChanges(const QString& title, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, title, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        // Named here, so the buttons speak German whether or not Qt's translations are there.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+        }
+    }
 
 private:
     // Each kind remembers the last path chosen in it; the two are not synchronised.
@@ -42,8 +62,8 @@ private:
                                                            : QFileDialog::ExistingFile);
         dialog.setNameFilter(request.filter);
         dialog.setDefaultSuffix(request.defaultSuffix);
-        // Saving over an existing program is the normal case; the save replaces it atomically.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // Replacing an existing file is asked first by the dialog itself (ConfirmOverwrite is
+        // Qt's default): a Return on the name it proposes must not destroy another program.
         if (last.isEmpty() && !request.startFolder.isEmpty())
             dialog.setDirectory(request.startFolder);
         const QString proposed = last.isEmpty() ? request.initialPath : last;

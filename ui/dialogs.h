@@ -14,10 +14,14 @@ struct FileRequest {
     QString startFolder;   // shown first while nothing was chosen in this dialog; may be empty
 };
 
+// The answer to "save the changes?" before something that would lose them.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // nullopt when the user cancels.
+    // nullopt when the user cancels. SavePath asks before a chosen file that exists is replaced
+    // (the dialog's own question); a "Nein" there keeps the dialog open.
     virtual std::optional<QString> SavePath(const FileRequest& request) = 0;
     virtual std::optional<QString> OpenPath(const FileRequest& request) = 0;
     virtual std::optional<QString> Directory(const QString& title, const QString& start) = 0;
@@ -28,6 +32,13 @@ public:
     // The same with the warning icon: something the user asked for went wrong (a file that cannot
     // be read or written).
     virtual void Warning(const QString& title, const QString& text) = 0;
+    // A question with "Speichern", "Verwerfen" and "Abbrechen". Dialogs that do not know it
+    // answer Cancel, which loses nothing.
+    virtual SaveChoice AskSaveChanges(const QString& title, const QString& text) {
+        (void)title;
+        (void)text;
+        return SaveChoice::Cancel;
+    }
 };
 
 // The dialogs in use: Qt's unless a test installed others (nullptr restores Qt's).

@@ -27,7 +27,7 @@
 namespace {
 
 TEST_F(WindowTest, StartsOnTheStartPageWithTheSettingsRead) {
-    EXPECT_EQ(form->windowTitle(), " Trovela Amber Kite");
+    EXPECT_EQ(form->windowTitle(), " Trovela Amber Kite[*]");
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     const QStringList captions = {"&Trovela",      "&Ein-/Ausgänge", "T&Y-Schreiber",
                                   "&XY-Schreiber", "&Bit-Schreiber", "&Programm"};
@@ -80,12 +80,12 @@ TEST_F(WindowTest, ProgramNamedOnTheCommandLineOpensOnTheProgramPage) {
     EXPECT_EQ(Lines(form->TabSheet6->ListBox1p),
               (std::vector<QString>{"PROGRAMM", " Ausgänge = 15", "ENDE."}));
     EXPECT_EQ(form->TabSheet6->ListBox1p->currentRow(), 0);
-    EXPECT_EQ(form->windowTitle(), "Trovela - " + path);
+    EXPECT_EQ(form->windowTitle(), "Trovela - " + path + "[*]");
 
     Open(ports.path() + "/fehlt.tvp");
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_EQ(form->TabSheet6->ListBox1p->count(), 3);
-    EXPECT_EQ(form->windowTitle(), " Trovela Amber Kite");
+    EXPECT_EQ(form->windowTitle(), " Trovela Amber Kite[*]");
 }
 
 TEST_F(WindowTest, TimersHaveTheirIntervalsAndOnlyThePollingOnesRun) {

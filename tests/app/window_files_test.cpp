@@ -62,7 +62,7 @@ TEST_F(WindowFilesTest, AFileDroppedOnAnyControlLoadsAsAProgram) {
     EXPECT_TRUE(Drop(picker, onPicker));
     EXPECT_EQ(picker->text(), "Zahl"); // no "file:///..." pasted in
     EXPECT_EQ(Shown(), (QStringList{"PROGRAMM", " Ausgänge = 15", "ENDE."}));
-    EXPECT_EQ(form->windowTitle(), "Trovela - " + first);
+    EXPECT_EQ(form->windowTitle(), "Trovela - " + first + "[*]");
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
 
     form->PageControl1->setCurrentIndex(1);

@@ -33,7 +33,7 @@
 
 class ScriptedDialogs : public ui::Dialogs {
 public:
-    std::optional<QString> SavePath(const ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QString> SavePath(const ui::FileRequest&) override { return savePath; }
     std::optional<QString> OpenPath(const ui::FileRequest&) override { return std::nullopt; }
     std::optional<QString> Directory(const QString&, const QString&) override {
         return std::nullopt;
@@ -44,11 +44,18 @@ public:
     }
     void Information(const QString&, const QString& text) override { shown.push_back(text); }
     void Warning(const QString&, const QString& text) override { warned.push_back(text); }
+    ui::SaveChoice AskSaveChanges(const QString&, const QString& text) override {
+        saveQuestions.push_back(text);
+        return saveChoice;
+    }
 
     std::vector<QString> shown;
     std::vector<QString> warned;
     std::vector<QString> confirmed;
     bool confirmAnswer = false;
+    std::optional<QString> savePath; // the save dialog's answer; none: cancelled
+    std::vector<QString> saveQuestions;
+    ui::SaveChoice saveChoice = ui::SaveChoice::Cancel;
 };
 
 class WindowTest : public ::testing::Test {

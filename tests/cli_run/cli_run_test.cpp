@@ -184,4 +184,17 @@ TEST_F(CliRun, APortThatCannotBeOpenedIsReportedAndTheProgramRunsSimulated) {
     EXPECT_FALSE(result.err.empty());
 }
 
+// An older school file in Windows-1252 runs (its loops end) and the run says how it was read;
+// a UTF-8 file says nothing of the kind.
+TEST_F(CliRun, AWindows1252FileIsReadAsSuchAndSaidSo) {
+    const test::ProcessResult old =
+        Run({std::string(RUN_PROGRAMS_DIR) + "/windows1252.tvp", "--virtual-clock"});
+    EXPECT_EQ(old.exitCode, 0);
+    EXPECT_EQ(old.err, " Datei war nicht UTF-8 und wurde als Windows-1252 gelesen.\n");
+    const test::ProcessResult utf8 =
+        Run({Program("neu.tvp", "PROGRAMM\n Schreibe Gr\u00fc\u00dfe\n"), "--virtual-clock"});
+    EXPECT_EQ(utf8.exitCode, 0);
+    EXPECT_EQ(utf8.err, "");
+}
+
 } // namespace

@@ -237,7 +237,7 @@ TEST_F(ProgramPageTest, F5AndTheStartStopItemsAskForButtonRunClick) {
     EXPECT_EQ(page.PageControl2->currentIndex(), 11);
     EXPECT_EQ(startStop.count(), 3);
     page.PageControl2->setCurrentIndex(0);
-    page.MenuItem2->actions()[7]->trigger();
+    page.MenuItem2->actions()[13]->trigger();
     EXPECT_EQ(page.PageControl2->currentIndex(), 0); // the menu item keeps the page
     EXPECT_EQ(startStop.count(), 4);
 }
@@ -420,12 +420,16 @@ TEST_F(ProgramPageTest, MenusCarryTheirItems) {
     for (const QAction* a : page.PopupMenu1->actions())
         popup << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(popup.join('|'),
-              "-|Zeile löschen|-|Öffnen...|Speichern...|-|Alles löschen|-|START/STOP");
+              "-|Rückgängig|Wiederholen|-|Zeile löschen|-|Öffnen...|Speichern...|-|Alles löschen|-|"
+              "START/STOP");
     QStringList main;
     for (const QAction* a : page.MenuItem2->actions())
         main << (a->isSeparator() ? "-" : a->text() + " " + a->shortcut().toString());
-    EXPECT_EQ(main.join('|'), "&Zeile löschen Ctrl+X|-|Ö&ffnen... Ctrl+O|&Speichern... Ctrl+S|-|"
-                              "Alles löschen    Ctrl+N|-|START/STOP F5|Erweitert Ctrl+Shift+X");
+    EXPECT_EQ(main.join('|'),
+              "&Rückgängig Ctrl+Z|&Wiederholen Ctrl+Y|-|A&usschneiden Ctrl+X|&Kopieren Ctrl+C|"
+              "&Einfügen Ctrl+V|&Zeile löschen |-|Ö&ffnen... Ctrl+O|&Speichern... Ctrl+S|-|"
+              "Alles löschen    Ctrl+N|-|START/STOP F5|Erweitert Ctrl+Shift+X");
+    EXPECT_EQ(page.MenuRedo->shortcuts().last(), QKeySequence("Ctrl+Shift+Z"));
     EXPECT_EQ(page.MenuItem2->title(), "Programm-&Menü");
     EXPECT_FALSE(page.MenuErweitert->isVisible());
 }

@@ -264,4 +264,25 @@ TEST_F(RunPageTest, EditingWhileAProgramRuns) {
     EXPECT_EQ(Status(), " Programm beendet");
 }
 
+// Undo and redo swap whole runs of lines: a running program keeps its text until it stops.
+TEST_F(RunPageTest, UndoWaitsUntilTheProgramStops) {
+    Load({" Wiederhole", " \tZahl + 1", " Bis Tastendruck"});
+    page.PageControl2->setCurrentIndex(7);
+    page.ListBox1p->setCurrentRow(3);
+    page.Button1pClick();
+    const Lines edited = page.ProgramText();
+    PressF5();
+    ASSERT_EQ(Caption(), "&Stop");
+    page.UndoClick();
+    EXPECT_EQ(page.ProgramText(), edited);
+    Tick(3);
+    PressF5();
+    ASSERT_EQ(Caption(), "&Start");
+    page.UndoClick();
+    EXPECT_EQ(page.ProgramText().size(), edited.size() - 1);
+    PressF5();
+    page.RedoClick();
+    EXPECT_EQ(page.ProgramText().size(), edited.size() - 1);
+}
+
 } // namespace

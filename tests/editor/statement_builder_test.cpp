@@ -55,19 +55,25 @@ TEST(BuildLine, StatementPagesJoinPiecesAndPickerTexts) {
         EXPECT_EQ(BuildLine(editor::StatementPages()[c.page], c.p1, c.p2), c.line) << c.page;
 }
 
-// A line holds no line break, TAB or other control character, whatever was pasted into a picker.
-TEST(BuildLine, ControlCharactersInPickerTextsBecomeBlanks) {
+// A line holds no line break, TAB or other control character, whatever was pasted into a picker,
+// and the blanks around a value (a pasted line end among them) are gone: "2.5\n" waits 2.5 s.
+TEST(BuildLine, ControlCharactersInPickerTextsBecomeBlanksAndOuterBlanksGo) {
     const BuildCase cases[] = {
         {8, "Hallo\nWelt\tX", "", "Schreibe Hallo Welt X"},
         {8, "a\r\nb\x01\x1f\x7f\u00e4", "", "Schreibe a  b   \u00e4"},
-        {3, "2,5\t", "", "Warte 2.5  Sekunden"},
-        {2, "+", "\t5", "Zahl +  5"},
-        {1, "OIOI\n", "", ""}, // checked as it will stand in the line
+        {3, "2,5\t", "", "Warte 2.5 Sekunden"},
+        {3, "2.5\n", "", "Warte 2.5 Sekunden"},
+        {3, "   3\t", "", "Warte 3 Sekunden"},
+        {3, "\n\t ", "", "Warte  Sekunden"},
+        {2, "+", "\t5", "Zahl + 5"},
+        {2, "+", "5\n", "Zahl + 5"}, // checked after trimming
+        {1, "OIOI\n", "", "Ausgänge = OIOI"},
+        {1, "OI\nOI", "", ""}, // a blank inside stays and fails the check
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildLine(editor::StatementPages()[c.page], c.p1, c.p2), c.line) << c.p1;
-    EXPECT_EQ(BuildLine(editor::IfConditionPages()[1], "=", "1\r"), "");
-    EXPECT_EQ(BuildLine(editor::LoopConditionPages()[2], "<", "\t7"), "A-Eingang <  7");
+    EXPECT_EQ(BuildLine(editor::IfConditionPages()[1], "=", "1\r"), "Zahl = 1");
+    EXPECT_EQ(BuildLine(editor::LoopConditionPages()[2], "<", "\t7"), "A-Eingang < 7");
 }
 
 TEST(BuildLine, ConditionPagesOfBothBlockKinds) {
