@@ -2,6 +2,7 @@
 // text drive it, exactly as its tab does; this file only adds the clock that fires the ticks,
 // the output and the messages.
 #include "record_command.h"
+#include "analyse_command.h"
 #include "interrupt_signals.h"
 #include "virtual_clock.h"
 
@@ -10,6 +11,7 @@
 #include "device/facade.h"
 #include "device/lcd.h"
 #include "device/settings.h"
+#include "recorders/analysis/export_reader.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/duration_table.h"
 #include "recorders/measurement_file.h"
@@ -254,6 +256,19 @@ bool CanWriteImage(const std::string& path) {
     return true;
 }
 
+// The fit of --analyse on the recording's export; beside the data on stdout it goes to stderr,
+// so that stdout stays an export that --analyse reads.
+int FitRecording(const std::string& text, recorders::FitKind kind, std::FILE* out) {
+    const auto read = recorders::ReadExportText(text);
+    if (!read.ok) {
+        std::fputs("Anpassung gescheitert: keine Messwerte\n", stderr);
+        return 1;
+    }
+    FitRequest request;
+    request.kind = kind;
+    return FitAndPrint(read.table, request, out);
+}
+
 int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
@@ -292,6 +307,10 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
                      options.image.c_str());
         if (code == kDone) code = kBadCall;
+    }
+    if (options.fit) {
+        const int fitted = FitRecording(text, *options.fit, toStdout ? stderr : stdout);
+        if (code == kDone) code = fitted;
     }
     return code;
 }

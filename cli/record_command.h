@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "lab_option.h"
 
+#include "recorders/analysis/curve_fit.h"
 #include "recorders/plot.h"
 
 #include <optional>
@@ -32,6 +33,7 @@ struct RecordOptions {
     std::string out;
     std::string image;
     LabChoice lab;
+    std::optional<recorders::FitKind> fit; // fitted to the recording after its output
 
     RecordOptions();
 };
