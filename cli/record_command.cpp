@@ -38,6 +38,8 @@ namespace {
 
 enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
 
+constexpr std::int64_t kSecondNs = 1000000000;
+
 std::int64_t MonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -146,6 +148,10 @@ struct Recording {
     std::function<std::uint32_t()> elapsed;
     std::function<recorders::ExportCells()> cells;
     std::function<bool()> saveImage;
+    // Ends at plannedMs even between two ticks (XY: "Sehr Langsam" ticks once a minute).
+    bool endsBetweenTicks = false;
+    // Why the recorder ended before plannedMs by itself, or empty.
+    std::function<std::string()> endNote = [] { return std::string(); };
 };
 
 template <typename Recorder>
@@ -180,7 +186,8 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             recorder.Interval(),
             planned,
             [&recorder, &startedAt] {
-                startedAt = device::MillisecondClock();
+                // Only the start sets the clock: the stop must leave the elapsed time to show.
+                if (!recorder.Recording()) startedAt = device::MillisecondClock();
                 recorder.Click();
             },
             [&recorder, elapsed, planned] {
@@ -190,7 +197,13 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             [&recorder] { return recorder.Recording(); },
             elapsed,
             [&recorder] { return recorders::ExportCellsOf(recorder); },
-            [&] { return SaveRecordingImage(options, recorder, plot); }};
+            [&] { return SaveRecordingImage(options, recorder, plot); },
+            true,
+            [&recorder] {
+                return recorder.InkUsedUp() ? " XY-Schreiber: keine Tinte mehr, beendet nach " +
+                                                  std::to_string(recorder.Count()) + " Messpunkten"
+                                            : std::string();
+            }};
 }
 
 // Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
@@ -200,11 +213,23 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
     recording.click();
-    std::int64_t deadline = MonotonicNanoseconds() + interval;
+    const std::int64_t started = MonotonicNanoseconds();
+    std::int64_t deadline = started + interval;
+    const std::int64_t end = started + static_cast<std::int64_t>(recording.plannedMs) * 1000000;
     while (recording.running() && !Interrupted()) {
+        const std::uint32_t left = recording.plannedMs - recording.elapsed();
         if (virtualClock) {
+            if (recording.endsBetweenTicks &&
+                left < static_cast<std::uint32_t>(recording.interval)) {
+                clock.now += left;
+                break;
+            }
             clock.now += static_cast<std::uint32_t>(recording.interval);
         } else {
+            if (recording.endsBetweenTicks && end < deadline) {
+                SleepUntil(end);
+                break;
+            }
             if (!SleepUntil(deadline)) break;
             deadline += interval;
             const std::int64_t now = MonotonicNanoseconds();
@@ -215,6 +240,7 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     }
     if (recording.running()) recording.click();
     terminal.Finish(recording.elapsed());
+    if (const std::string note = recording.endNote(); !note.empty()) terminal.Message(note);
     return !Interrupted();
 }
 
@@ -273,8 +299,16 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
     bool fileFault = false;
+    std::int64_t lastSave = 0;
     host.autoSave = [&] {
         if (options.out.empty()) return;
+        // The rule of real time, once a second at most, also where the virtual clock makes a
+        // second of recording take microseconds: XY's 8,191 points would otherwise be 8,191
+        // synced rewrites. The end writes the whole file anyway.
+        const std::int64_t now = MonotonicNanoseconds();
+        const bool throttled = options.virtualClock && options.kind == RecorderKind::Xy;
+        if (throttled && lastSave != 0 && now - lastSave < kSecondNs) return;
+        lastSave = now;
         const bool saved =
             recorders::ReplaceFileAtomically(options.out, recorders::ExportText(recording.cells()));
         if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
