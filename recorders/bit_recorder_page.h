@@ -36,6 +36,7 @@ public:
     QAction* ddASbitmap;
 
 protected:
+    MeasurementTable AnalysisTable() const override;
     void AutoSave() override;
 
 private:

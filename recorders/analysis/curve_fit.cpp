@@ -2,6 +2,7 @@
 
 #include "nonlinear_fit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -120,6 +121,22 @@ std::size_t ParameterCount(FitKind kind) {
     return 1;
 }
 
+// A polynomial's coefficient (highest power first) whose term stays below the rounding error of
+// the data is the sums' round-off: an exact line through the origin shows b = 0, not 1e-16.
+void DropRoundOff(std::vector<double>& coefficients, std::span<const double> x,
+                  std::span<const double> y) {
+    double xMax = 0, yMax = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        xMax = std::max(xMax, std::abs(x[i]));
+        yMax = std::max(yMax, std::abs(y[i]));
+    }
+    const std::size_t n = coefficients.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const double term = std::abs(coefficients[k]) * std::pow(xMax, double(n - 1 - k));
+        if (term < 1e-12 * yMax) coefficients[k] = 0;
+    }
+}
+
 double RSquared(const FitResult& fit, std::span<const double> x, std::span<const double> y) {
     const double my = Mean(y);
     double residual = 0, total = 0;
@@ -167,6 +184,8 @@ FitResult FitCurve(FitKind kind, std::span<const double> x, std::span<const doub
                     : kind == FitKind::Quadratic    ? FitQuadratic(x, y)
                     : kind == FitKind::Exponential  ? FitExponential(x, y)
                                                     : FitSine(x, y);
+    if (fit.converged && (kind == FitKind::Linear || kind == FitKind::Quadratic))
+        DropRoundOff(fit.parameters, x, y);
     if (fit.converged) fit.rSquared = RSquared(fit, x, y);
     return fit;
 }

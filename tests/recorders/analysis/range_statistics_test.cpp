@@ -1,6 +1,7 @@
 // Reading off a recording: the nearest sample, its readout as each recorder shows it, the
 // figures of a range.
 #include "recorders/analysis/range_statistics.h"
+#include "recorders/analysis/recording_cursor.h"
 
 #include <gmock/gmock.h>
 
@@ -57,6 +58,41 @@ TEST(RangeStatisticsTest, RangeGivesDurationExtremesMeanAndChange) {
     EXPECT_EQ(recorders::StatisticsOf(recorders::RowsBetween(table, 1, 2)).count, 0u);
     // from after to: the whole recording.
     EXPECT_EQ(recorders::RowsBetween(table, 1, 0).Size(), 4u);
+}
+
+// During a recording the table grows under the cursor; a range marked backwards still runs
+// from its earlier end.
+TEST(RangeStatisticsTest, CursorFollowsTheSamplesSoFarAndMarksBackwards) {
+    recorders::RecordingCursor cursor;
+    cursor.Step(1, false);
+    EXPECT_FALSE(cursor.HasCursor());
+    EXPECT_EQ(cursor.Readout(), "");
+    cursor.SetTable(recorders::TimeTable(std::span(kSamples).first(2), 0, 51.0));
+    cursor.Step(-1, false); // from nowhere back: the newest sample
+    EXPECT_EQ(cursor.Row(), 1u);
+    cursor.SetTable(recorders::TimeTable(kSamples, 0, 51.0));
+    cursor.Step(5, false);
+    EXPECT_EQ(cursor.Row(), 3u);
+    cursor.Step(-2, true);
+    ASSERT_TRUE(cursor.Range().has_value());
+    EXPECT_DOUBLE_EQ(cursor.Range()->from, 0.02);
+    EXPECT_DOUBLE_EQ(cursor.Range()->to, 3.22);
+    EXPECT_EQ(cursor.FitRows().Size(), 3u);
+    cursor.Step(1, false); // an arrow without Shift leaves the range
+    EXPECT_FALSE(cursor.Range().has_value());
+    EXPECT_EQ(cursor.FitRows().Size(), 4u);
+    // Fewer samples than the cursor's row (a new recording): it stays on the last one.
+    cursor.SetTable(recorders::TimeTable(std::span(kSamples).first(1), 0, 51.0));
+    EXPECT_EQ(cursor.Readout(), "t = 0,00 s   A = 2,53 V");
+
+    const auto report = recorders::FitColumn(cursor.FitRows(), 0, recorders::FitKind::Linear);
+    EXPECT_THAT(report.lines,
+                ElementsAre("y = m·t + b", "Anpassung gescheitert: zu wenige Messwerte (1, nötig "
+                                           "sind 2)"));
+    const auto xy = recorders::FitColumn(
+        recorders::XyTable(std::vector<recorders::XyPoint>{{0, 0}, {51, 102}}, 51.0), 0,
+        recorders::FitKind::Proportional);
+    EXPECT_THAT(xy.lines, ElementsAre("y = m·x", "m = 2", "R² = 1"));
 }
 
 } // namespace
