@@ -14,5 +14,7 @@ int RunCommand(const Arguments& args);
 int UploadCommand(const Arguments& args);
 // trovela --record TY|XY|BIT ...: one recording without a window.
 int RecordCommand(const Arguments& args);
+// trovela --analyse FILE --fit KIND ...: a curve fitted to a recorder's export.
+int AnalyseCommand(const Arguments& args);
 
 } // namespace cli

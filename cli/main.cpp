@@ -27,7 +27,7 @@ const char* const kHelp =
     "  trovela --record TY|XY|BIT [--duration TEXT] [--channel TEXT] [--x TEXT --y TEXT]\n"
     "                  [--rate TEXT] [--seconds S] [--volt 3.3] [--port NAME] [--virtual-clock]\n"
     "                  [--lab NAME [--inputs N]] [--out DATEI] [--image DATEI.png]\n"
-    "                  [--trigger BEDINGUNG [--pretrigger P%]]\n"
+    "                  [--trigger BEDINGUNG [--pretrigger P%]] [--fit ART]\n"
     "                                  Messung ohne Fenster aufzeichnen (Text auf stdout\n"
     "                                  oder in DATEI, Diagramm 800 x 500 als PNG);\n"
     "                                  --virtual-clock: sofort, in virtueller Zeit\n"
@@ -35,6 +35,20 @@ const char* const kHelp =
     "                                  2,5 V), \"B<1\" (B fällt unter 1 V); BIT: \"E3 steigt\",\n"
     "                                  \"E3 fällt\"; bis dahin wird gewartet\n"
     "      --pretrigger P%             so viel der Dauer vor dem Auslösen mitnehmen (0 bis 50 %)\n"
+    "      --seconds S                 XY: endet nach S Sekunden, auch zwischen zwei\n"
+    "                                  Messpunkten (\"Sehr Langsam\": einer je Minute), oder\n"
+    "                                  früher, wenn nach 8191 Punkten die Tinte leer ist\n"
+    "      --fit ART                   danach eine Kurve an die Messung anpassen wie\n"
+    "                                  --analyse (auf stdout hinter --out, sonst auf stderr,\n"
+    "                                  damit stdout ein lesbarer Export bleibt)\n"
+    "  trovela --analyse DATEI --fit linear|proportional|quadratisch|exponentiell|sinus\n"
+    "                  [--from S] [--to S] [--column N]\n"
+    "                                  Export eines Schreibers (TY, XY, Bit) einlesen und eine\n"
+    "                                  Kurve anpassen: je Parameter eine Zeile\n"
+    "                                  \"Name = Wert Einheit\", zuletzt R²\n"
+    "      --from S, --to S            nur die Messwerte von S bis S Sekunden (XY: X in V)\n"
+    "      --column N                  Spalte N als y: 1 (Standard) A, Y oder Eingangsbyte,\n"
+    "                                  2 B; Spalte 0 ist die Zeit bzw. X\n"
     "  trovela --list-ports            serielle Schnittstellen auflisten\n"
     "  trovela --connect PORT [--ctrl] mit dem Interface an PORT verbinden\n"
     "      --ctrl                      zuerst mit 19200 Baud, 8 Datenbits, 2 Stoppbits\n"
@@ -47,8 +61,8 @@ const char* const kHelp =
     "Exit-Codes:\n"
     "  0  erfolgreich (verbunden, Programm beendet, Upload gelungen)\n"
     "  1  nicht verbunden, Upload gescheitert, --run: Programm abgebrochen,\n"
-    "     Fenster: keine grafische Anzeige\n"
-    "  2  falscher Aufruf, Datei nicht lesbar oder kein Programm,\n"
+    "     Fenster: keine grafische Anzeige, --analyse, --fit: Anpassung gescheitert\n"
+    "  2  falscher Aufruf, Datei nicht lesbar, kein Programm oder kein Export,\n"
     "     --record: Messdatei oder Bild nicht schreibbar\n"
     "  3  --run: Schrittgrenze erreicht\n"
     "  4  --run, --record: Verbindung zum Interface unterwegs verloren, weiter mit der\n"
@@ -75,6 +89,7 @@ int main(int argc, char** argv) {
         if (command == "--run") return cli::RunCommand(rest);
         if (command == "--upload") return cli::UploadCommand(rest);
         if (command == "--record") return cli::RecordCommand(rest);
+        if (command == "--analyse") return cli::AnalyseCommand(rest);
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", argv[1], kHelp);
         return 2;
     }

@@ -2,6 +2,7 @@
 // text drive it, exactly as its tab does; this file only adds the clock that fires the ticks,
 // the output and the messages.
 #include "record_command.h"
+#include "analyse_command.h"
 #include "interrupt_signals.h"
 #include "virtual_clock.h"
 
@@ -10,6 +11,7 @@
 #include "device/facade.h"
 #include "device/lcd.h"
 #include "device/settings.h"
+#include "recorders/analysis/export_reader.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/duration_table.h"
 #include "recorders/measurement_file.h"
@@ -35,6 +37,8 @@ namespace cli {
 namespace {
 
 enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
+
+constexpr std::int64_t kSecondNs = 1000000000;
 
 std::int64_t MonotonicNanoseconds() {
     timespec now{};
@@ -148,6 +152,10 @@ struct Recording {
     std::function<std::uint32_t()> elapsed;
     std::function<recorders::ExportCells()> cells;
     std::function<bool()> saveImage;
+    // Ends at plannedMs even between two ticks (XY: "Sehr Langsam" ticks once a minute).
+    bool endsBetweenTicks = false;
+    // Why the recorder ended before plannedMs by itself, or empty.
+    std::function<std::string()> endNote = [] { return std::string(); };
 };
 
 template <typename Recorder>
@@ -183,7 +191,8 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             recorder.Interval(),
             planned,
             [&recorder, &startedAt] {
-                startedAt = device::MillisecondClock();
+                // Only the start sets the clock: the stop must leave the elapsed time to show.
+                if (!recorder.Recording()) startedAt = device::MillisecondClock();
                 recorder.Click();
             },
             [&recorder, elapsed, planned] {
@@ -193,7 +202,13 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             [&recorder] { return recorder.Recording(); },
             elapsed,
             [&recorder] { return recorders::ExportCellsOf(recorder); },
-            [&] { return SaveRecordingImage(options, recorder, plot); }};
+            [&] { return SaveRecordingImage(options, recorder, plot); },
+            true,
+            [&recorder] {
+                return recorder.InkUsedUp() ? " XY-Schreiber: keine Tinte mehr, beendet nach " +
+                                                  std::to_string(recorder.Count()) + " Messpunkten"
+                                            : std::string();
+            }};
 }
 
 // Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
@@ -203,11 +218,23 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
     recording.click();
-    std::int64_t deadline = MonotonicNanoseconds() + interval;
+    const std::int64_t started = MonotonicNanoseconds();
+    std::int64_t deadline = started + interval;
+    const std::int64_t end = started + static_cast<std::int64_t>(recording.plannedMs) * 1000000;
     while (recording.running() && !Interrupted()) {
+        const std::uint32_t left = recording.plannedMs - recording.elapsed();
         if (virtualClock) {
+            if (recording.endsBetweenTicks &&
+                left < static_cast<std::uint32_t>(recording.interval)) {
+                clock.now += left;
+                break;
+            }
             clock.now += static_cast<std::uint32_t>(recording.interval);
         } else {
+            if (recording.endsBetweenTicks && end < deadline) {
+                SleepUntil(end);
+                break;
+            }
             if (!SleepUntil(deadline)) break;
             deadline += interval;
             const std::int64_t now = MonotonicNanoseconds();
@@ -218,6 +245,7 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     }
     if (recording.running()) recording.click();
     terminal.Finish(recording.elapsed());
+    if (const std::string note = recording.endNote(); !note.empty()) terminal.Message(note);
     return !Interrupted();
 }
 
@@ -259,12 +287,33 @@ bool CanWriteImage(const std::string& path) {
     return true;
 }
 
+// The fit of --analyse on the recording's export; beside the data on stdout it goes to stderr,
+// so that stdout stays an export that --analyse reads.
+int FitRecording(const std::string& text, recorders::FitKind kind, std::FILE* out) {
+    const auto read = recorders::ReadExportText(text);
+    if (!read.ok) {
+        std::fputs("Anpassung gescheitert: keine Messwerte\n", stderr);
+        return 1;
+    }
+    FitRequest request;
+    request.kind = kind;
+    return FitAndPrint(read.table, request, out);
+}
+
 int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
     bool fileFault = false;
+    std::int64_t lastSave = 0;
     host.autoSave = [&] {
         if (options.out.empty()) return;
+        // The rule of real time, once a second at most, also where the virtual clock makes a
+        // second of recording take microseconds: XY's 8,191 points would otherwise be 8,191
+        // synced rewrites. The end writes the whole file anyway.
+        const std::int64_t now = MonotonicNanoseconds();
+        const bool throttled = options.virtualClock && options.kind == RecorderKind::Xy;
+        if (throttled && lastSave != 0 && now - lastSave < kSecondNs) return;
+        lastSave = now;
         const bool saved =
             recorders::ReplaceFileAtomically(options.out, recorders::ExportText(recording.cells()));
         if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
@@ -297,6 +346,10 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
                      options.image.c_str());
         if (code == kDone) code = kBadCall;
+    }
+    if (options.fit) {
+        const int fitted = FitRecording(text, *options.fit, toStdout ? stderr : stdout);
+        if (code == kDone) code = fitted;
     }
     return code;
 }

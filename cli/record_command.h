@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "lab_option.h"
 
+#include "recorders/analysis/curve_fit.h"
 #include "recorders/plot.h"
 #include "recorders/trigger.h"
 
@@ -35,6 +36,7 @@ struct RecordOptions {
     LabChoice lab;
     recorders::Trigger trigger; // TY, BIT: off unless --trigger
     bool pretriggerGiven = false;
+    std::optional<recorders::FitKind> fit; // fitted to the recording after its output
 
     RecordOptions();
 };

@@ -1,5 +1,6 @@
 // trovela --record: the command line of a headless recording. Every option is one row of the
 // table below, with the recorders it applies to.
+#include "analyse_command.h"
 #include "record_command.h"
 
 #include "recorders/duration_table.h"
@@ -202,6 +203,13 @@ const std::vector<Option>& Options() {
          }},
         {"--inputs", kAllKinds, true,
          [](const std::string& v, RecordOptions& o) { return ChooseLabInputs(v, o.lab); }},
+        {"--fit", kAllKinds, true,
+         [](const std::string& v, RecordOptions& o) {
+             recorders::FitKind kind{};
+             if (!ChooseFitKind(v, kind)) return false;
+             o.fit = kind;
+             return true;
+         }},
     };
     return options;
 }

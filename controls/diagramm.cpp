@@ -78,10 +78,15 @@ void TDiagramm::DrawOnImage(const QRect& bounds, F draw) {
     }
     if (image_.isNull() || painting_) return;
     QPainter p(&image_);
+    if (clipToPlot_) p.setClipRect(PlotArea());
     ApplyPen(p);
     draw(p);
     const int margin = pen_.width + 1;
     update(bounds.adjusted(-margin, -margin, margin, margin));
+}
+
+QRect TDiagramm::PlotArea() const {
+    return {scale_.plot.left, scale_.plot.top, scale_.plot.width, scale_.plot.height};
 }
 
 void TDiagramm::ApplyPen(QPainter& p) const {
@@ -159,6 +164,7 @@ void TDiagramm::Rebuild() {
 
     painter_ = drawing ? &p : nullptr;
     paintPen_.reset();
+    if (drawing && clipToPlot_) p.setClipRect(PlotArea());
     if (sample_) {
         DrawLine(scale_.x.min, scale_.y.min, scale_.x.max, scale_.y.max);
         DrawMarker(scale_.x.min, scale_.y.min);
@@ -171,7 +177,9 @@ void TDiagramm::Rebuild() {
 
 void TDiagramm::paintEvent(QPaintEvent*) {
     if (dirty_ || image_.size() != size() * devicePixelRatioF()) Rebuild();
-    QPainter(this).drawImage(QPoint(0, 0), image_);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), image_);
+    if (OnOverlay) OnOverlay(painter);
 }
 
 void TDiagramm::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 #include <functional>
 #include <optional>
 
@@ -93,6 +95,11 @@ public:
 
     // Fired at the end of every paint, with the diagram as sender: the owner redraws its data.
     std::function<void(TDiagramm* sender)> OnPainted;
+    // Drawn over the shown image on the widget only, never into Image(): a cursor or a fitted
+    // curve that comes and goes without disturbing what the owner drew.
+    std::function<void(QPainter& painter)> OnOverlay;
+    // Keeps the owner's lines inside the plot area, for ranges narrower than the data.
+    void SetClipToPlot(bool clip) { Assign(clipToPlot_, clip); }
 
     // A data line in the pen width 2 and ColorLine, which stay set afterwards.
     void DrawLine(double x1, double y1, double x2, double y2);
@@ -128,6 +135,7 @@ private:
     void DrawOnImage(const QRect& bounds, F draw);
     void Rebuild();
     void ApplyPen(QPainter& painter) const;
+    QRect PlotArea() const;
 
     QColor color_;
     QColor colorGrid_{128, 128, 128};
@@ -147,6 +155,7 @@ private:
     TDiaType typ_ = TDiaType::XLinYLin;
     TMarkerOptions marker_{mtRaute};
     int markerGroesse_ = 3;
+    bool clipToPlot_ = false;
 
     // Drawing state: the plot area and effective ranges of the last paint, and the canvas.
     controls::DiagramScale scale_;

@@ -1,5 +1,6 @@
 #include "bit_recorder_page.h"
 
+#include "measurement_settings.h"
 #include "page_setup.h"
 #include "recording_export.h"
 #include "trigger_controls.h"
@@ -91,6 +92,10 @@ void BitRecorderPage::KopierenalsText2Click(ExportSender sender) {
 
 void BitRecorderPage::ddASbitmapClick() {
     CopyImage();
+}
+
+MeasurementTable BitRecorderPage::AnalysisTable() const {
+    return BitTable(recorder_.Samples());
 }
 
 void BitRecorderPage::AutoSave() {

@@ -39,6 +39,7 @@ public:
     QAction* ddASbitmap;
 
 protected:
+    MeasurementTable AnalysisTable() const override;
     void AutoSave() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "recorder_page.h"
 
+#include "analysis_bar.h"
 #include "measurement_file.h"
 #include "measurement_settings.h"
 
@@ -28,7 +29,9 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
       panel_(new QFrame(this)), diagram_(new TDiagramm(panel_)), grid_(new QTableWidget(panel_)),
       timer_(new QTimer(this)), menu_(new QMenu(this)),
       textAction_(menu_->addAction("Kopieren als Text")),
-      imageAction_(menu_->addAction("Kopieren als Bild")), plot_(diagram_) {
+      imageAction_(menu_->addAction("Kopieren als Bild")), plot_(diagram_),
+      analysis_(new AnalysisBar(
+          diagram_, [this] { return AnalysisTable(); }, this)) {
     copyButton_->setToolTip("Kopieren als Text\n+Strg Kopieren als Bild");
     // The button shows only an icon; a screen reader says this instead.
     copyButton_->setAccessibleName("Kopieren als Text");
@@ -49,6 +52,7 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->addLayout(controls_);
     page->addWidget(panel_, 1);
+    page->addWidget(analysis_);
 }
 
 void RecorderPage::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 // What the three recorder tabs share: the start button with its Ctrl-click, the timer, the
 // diagram with the hidden grid under it in one panel, the copy button, the popup menu and the
 // text and image export. A page only adds its lists and labels and wires its recorder.
+#include "analysis/measurement_table.h"
 #include "diagram_plot.h"
 #include "export_text.h"
 #include "recorder_host.h"
@@ -22,6 +23,8 @@ class TDiagramm;
 
 namespace recorders {
 
+class AnalysisBar;
+
 // What the window lends the pages.
 struct RecorderServices {
     std::function<void(const QString&)> showStatus;
@@ -35,6 +38,10 @@ enum class ExportSender { Clipboard, Timer };
 
 class RecorderPage : public QWidget, protected RecorderHost {
     Q_OBJECT
+
+public:
+    // Cursor, range and fit under the diagram.
+    AnalysisBar* Analysis() const { return analysis_; }
 
 protected:
     RecorderPage(const RecorderServices& services, QWidget* parent);
@@ -57,6 +64,9 @@ protected:
     void ShowLiveValue(LiveLabel, double) override {}
     void ShowInk(int, bool) override {}
 
+    // The recording as the diagram shows it, for the cursor and the fit.
+    virtual MeasurementTable AnalysisTable() const = 0;
+
     // Two decimals with the user's decimal separator, after the label's prefix.
     static QString LiveText(LiveLabel label, double value);
 
@@ -72,6 +82,7 @@ protected:
     QAction* textAction_;
     QAction* imageAction_;
     DiagramPlot plot_;
+    AnalysisBar* analysis_;
 
 private:
     void ChooseDirectory();

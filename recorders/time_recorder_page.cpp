@@ -126,6 +126,10 @@ void TimeRecorderPage::ApplyVoltageMode(const VoltageModeRanges& ranges) {
     ytDiagram->Repaint();
 }
 
+MeasurementTable TimeRecorderPage::AnalysisTable() const {
+    return TimeTable(recorder_.Samples(), recorder_.Channel(), CountsPerVolt());
+}
+
 void TimeRecorderPage::AutoSave() {
     KopierenalsText1Click(ExportSender::Timer);
 }

@@ -48,6 +48,7 @@ public:
     QAction* ytASbitmap;
 
 protected:
+    MeasurementTable AnalysisTable() const override;
     void AutoSave() override;
     void ShowLiveValue(LiveLabel label, double value) override;
 

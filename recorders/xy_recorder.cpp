@@ -146,6 +146,10 @@ void XyRecorder::Painted() {
     markerShown_ = false;
 }
 
+bool XyRecorder::InkUsedUp() const {
+    return n_ > kLastPointIndex;
+}
+
 std::span<const XyPoint> XyRecorder::Points() const {
     return std::span<const XyPoint>(buffer_).first(static_cast<std::size_t>(n_));
 }

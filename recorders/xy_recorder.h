@@ -51,6 +51,8 @@ public:
     bool Recording() const { return recording_; }
     // n: the points stored so far, the final one included once the ink is used up.
     int Count() const { return n_; }
+    // The recording ended by itself: its last point used up the ink.
+    bool InkUsedUp() const;
     const std::string& FileName() const { return fileName_; }
     std::span<const XyPoint> Points() const;
 

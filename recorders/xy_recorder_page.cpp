@@ -143,6 +143,10 @@ void XyRecorderPage::ApplyVoltageMode(const VoltageModeRanges& ranges) {
     xyDiagram->SetYdiv(ranges.xyYdiv);
 }
 
+MeasurementTable XyRecorderPage::AnalysisTable() const {
+    return XyTable(recorder_.Points(), CountsPerVolt());
+}
+
 void XyRecorderPage::AutoSave() {
     Label51Click(ExportSender::Timer);
 }

@@ -49,6 +49,7 @@ public:
     QAction* xyASbitmap;
 
 protected:
+    MeasurementTable AnalysisTable() const override;
     void AutoSave() override;
     void ShowLiveValue(LiveLabel label, double value) override;
     void ShowInk(int position, bool marquee) override;

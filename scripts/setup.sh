@@ -22,6 +22,8 @@ esac
 program_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libinih-dev
+    # curve fits of the recordings: nonlinear least squares
+    libgsl-dev
     qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core alsa-utils
 )
 # The Debian package: dpkg-shlibdeps finds the libraries it depends on.

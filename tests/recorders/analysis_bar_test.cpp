@@ -1,0 +1,166 @@
+// The cursor, the range and the fit under the recorder tabs' diagrams, driven by the keys and
+// the mouse as a pupil uses them; the recorder draws into the diagram's image, the bar only
+// over it.
+#include "recorder_fixture.h"
+
+#include "controls/diagramm.h"
+#include "recorders/analysis_bar.h"
+#include "recorders/bit_recorder_page.h"
+#include "recorders/time_channels.h"
+#include "recorders/time_recorder_page.h"
+#include "recorders/xy_recorder_page.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+namespace recorders_test {
+namespace {
+
+using namespace recorders;
+using ::testing::HasSubstr;
+
+class AnalysisBarTest : public RecorderFixture {
+protected:
+    RecorderServices services{[](const QString&) {}, [] {}};
+
+    // " 10 Sekunden" of A rising by one count a tick and B at 1 V.
+    void RecordRamp(TimeRecorderPage& page) {
+        int tick = 0;
+        bus->a = 0;
+        bus->b = 51;
+        page.ButtonYT->click();
+        while (page.YTtimer->isActive()) {
+            now += 20;
+            bus->a = ++tick % 256;
+            page.YTtimerTimer();
+        }
+    }
+    static void Show(RecorderPage& page) {
+        page.resize(600, 560);
+        page.show();
+        QApplication::processEvents();
+    }
+    static void Press(QWidget* target, Qt::Key key, int times = 1,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(target, key, modifiers);
+    }
+};
+
+TEST_F(AnalysisBarTest, KeysMoveTheCursorAndMarkARangeWithItsFigures) {
+    TimeRecorderPage page(services);
+    page.ytchannel->setCurrentIndex(kChannelAB);
+    Show(page);
+    RecordRamp(page);
+    AnalysisBar* bar = page.Analysis();
+    Press(page.ytDiagram, Qt::Key_Right); // the first sample
+    EXPECT_EQ(bar->readout->text(), "t = 0,00 s   A = 0,00 V   B = 1,00 V");
+    Press(page.ytDiagram, Qt::Key_Right, 51);
+    EXPECT_EQ(bar->readout->text(), "t = 1,02 s   A = 1,00 V   B = 1,00 V");
+    EXPECT_FALSE(bar->zoomButton->isEnabled());
+    Press(page.ytDiagram, Qt::Key_Right, 100, Qt::ShiftModifier);
+    EXPECT_EQ(bar->rangeText->text(),
+              "Δt = 2,00 s\n"
+              "A: Min 1,00 V   Max 2,96 V   Mittel 1,98 V   Änderung 1,96 V\n"
+              "B: Min 1,00 V   Max 1,00 V   Mittel 1,00 V   Änderung 0,00 V");
+
+    bar->zoomButton->click();
+    EXPECT_DOUBLE_EQ(page.ytDiagram->Xmin(), 1.02);
+    EXPECT_DOUBLE_EQ(page.ytDiagram->Xmax(), 3.02);
+    EXPECT_TRUE(bar->allButton->isEnabled());
+    bar->allButton->click();
+    EXPECT_DOUBLE_EQ(page.ytDiagram->Xmin(), 0);
+    EXPECT_DOUBLE_EQ(page.ytDiagram->Xmax(), 10);
+
+    // The range is a line of 50 counts a second: 0,98039 V/s.
+    bar->fitKind->setCurrentIndex(static_cast<int>(FitKind::Linear));
+    bar->fitButton->click();
+    EXPECT_EQ(bar->fitText->text(), "y = m·t + b     m = 0,98039 V/s     b = 0 V     R² = 1");
+    bar->copyFitButton->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "y = m·t + b\nm = 0,98039 V/s\nb = 0 V\nR² = 1");
+
+    Press(page.ytDiagram, Qt::Key_Escape);
+    EXPECT_EQ(bar->rangeText->text(), "");
+}
+
+// The fitted curve and the cursor lie over the image, which keeps what the recorder drew.
+TEST_F(AnalysisBarTest, OverlayLeavesTheDiagramsImageAlone) {
+    TimeRecorderPage page(services);
+    Show(page);
+    RecordRamp(page);
+    page.ytDiagram->Repaint();
+    const QImage drawn = page.ytDiagram->Image().copy();
+    Press(page.ytDiagram, Qt::Key_End);
+    page.Analysis()->fitKind->setCurrentIndex(static_cast<int>(FitKind::Quadratic));
+    page.Analysis()->fitButton->click();
+    EXPECT_THAT(page.Analysis()->fitText->text().toStdString(), HasSubstr("R² = "));
+    QApplication::processEvents();
+    EXPECT_EQ(page.ytDiagram->Image(), drawn);
+    EXPECT_NE(page.ytDiagram->grab().toImage().convertToFormat(drawn.format()), drawn);
+}
+
+TEST_F(AnalysisBarTest, MouseReadsTheNearestSampleAndDragsARange) {
+    TimeRecorderPage page(services);
+    Show(page);
+    RecordRamp(page);
+    TDiagramm* diagram = page.ytDiagram;
+    const int y = diagram->YToPixel(2.5);
+    QTest::mouseMove(diagram, QPoint(diagram->XToPixel(3.2), y));
+    QApplication::processEvents();
+    const QString at = page.Analysis()->readout->text();
+    EXPECT_TRUE(at.startsWith("t = 3,1") || at.startsWith("t = 3,2")) << at.toStdString();
+    QTest::mousePress(diagram, Qt::LeftButton, {}, QPoint(diagram->XToPixel(2), y));
+    // QTest moves the mouse without buttons; a drag holds the left one.
+    const QPoint to(diagram->XToPixel(6), y);
+    QMouseEvent drag(QEvent::MouseMove, to, diagram->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(diagram, &drag);
+    QTest::mouseRelease(diagram, Qt::LeftButton, {}, QPoint(diagram->XToPixel(6), y));
+    const auto range = page.Analysis()->Cursor().Range();
+    ASSERT_TRUE(range.has_value());
+    EXPECT_NEAR(range->from, 2, 0.1);
+    EXPECT_NEAR(range->to, 6, 0.1);
+}
+
+TEST_F(AnalysisBarTest, BitAndXyRecordersReadTheirOwnValues) {
+    BitRecorderPage bits(services);
+    Show(bits);
+    bus->inputs = 129;
+    bits.ButtonDD->click();
+    Press(bits.ddDiagram, Qt::Key_Right);
+    EXPECT_EQ(bits.Analysis()->readout->text(), "t = 0,00 s   E7…E0 = 1 0 0 0 0 0 0 1");
+
+    XyRecorderPage xy(services);
+    Show(xy);
+    bus->a = 61;
+    bus->b = 129;
+    xy.ButtonXY->click();
+    Press(xy.xyDiagram, Qt::Key_Right);
+    EXPECT_EQ(xy.Analysis()->readout->text(), "X = 1,20 V   Y = 2,53 V");
+    xy.ButtonXY->click();
+}
+
+TEST_F(AnalysisBarTest, EverythingHasANameForTheScreenReader) {
+    TimeRecorderPage page(services);
+    AnalysisBar* bar = page.Analysis();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{bar->readout, bar->rangeText, bar->fitChannel,
+                                         bar->fitKind, bar->fitText, page.ytDiagram})
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
+    for (QPushButton* button :
+         {bar->zoomButton, bar->allButton, bar->fitButton, bar->copyFitButton})
+        EXPECT_FALSE(button->text().isEmpty());
+    EXPECT_EQ(page.ytDiagram->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(bar->fitKind->count(), kFitKindCount);
+}
+
+} // namespace
+} // namespace recorders_test
