@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace app {
 namespace {
@@ -24,13 +26,22 @@ bool HasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
+// The command that works where Trovela was started: the path it was started by (build/trovela,
+// what scripts/start.sh runs), quoted when it has blanks, or the name found on the PATH.
+std::string SelfCommand(int argc, char** argv) {
+    if (argc < 1 || !std::strchr(argv[0], '/')) return "trovela";
+    const std::string path = argv[0];
+    return path.find(' ') == std::string::npos ? path : "'" + path + "'";
+}
+
 } // namespace
 
 int WindowCommand(int argc, char** argv) {
     if (!HasDisplay()) {
-        std::fputs("Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
-                   "Ohne Fenster: trovela --help\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                     "Ohne Fenster: %s --help\n",
+                     SelfCommand(argc, argv).c_str());
         return 1;
     }
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "app/window_command.h"
+#include "trovela_version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -81,7 +82,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "--version") {
-            std::puts("Trovela 1.8 (beta)");
+            // In the form help2man reads: name, version, then the commit and the licence.
+            std::printf("trovela (Trovela) %s\nCommit %s vom %s\n\n"
+                        "Copyright (C) 2022-%s die Entwicklerinnen und Entwickler von Trovela\n"
+                        "Lizenz GPLv3+: GNU GPL Version 3 oder später "
+                        "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+                        "Dies ist freie Software: Sie darf verändert und weitergegeben werden.\n"
+                        "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n",
+                        TROVELA_VERSION, TROVELA_COMMIT[0] ? TROVELA_COMMIT : "unbekannt",
+                        TROVELA_DATE, TROVELA_YEAR);
             return 0;
         }
         if (command == "--list-ports") return cli::ListPortsCommand(rest);

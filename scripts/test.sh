@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: formatting, the whole ctest suite, the same suite built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzzer for a short time.
+# Installs, builds and runs every test: formatting, the whole ctest suite, the build for the
+# Raspberry Pi (arm64) under qemu-user, the same suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzzer for a short time.
 #
 # TROVELA_JOBS: parallel build and test jobs (default: all cores).
 # TROVELA_FUZZ_SECONDS: how long each fuzzer runs (default 20).
@@ -20,6 +21,9 @@ git ls-files '*.cpp' '*.h' '*.c' | grep -v '^firmware/.*\.hex$' | xargs -r clang
 
 echo "Tests..."
 (cd build && ctest --output-on-failure -j "$jobs" "$@")
+
+echo "Raspberry Pi (arm64): Kreuzbau, Tests unter qemu-user, Paket..."
+CMAKE_BUILD_PARALLEL_LEVEL="$jobs" TROVELA_JOBS="$jobs" tests/install/foreign_arch.sh arm64
 
 echo "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer..."
 if [ ! -f build-asan/build.ninja ]; then

@@ -134,20 +134,31 @@ TEST_F(CliDeviceTest, TheControllingTerminalIsRefused) {
 }
 
 // Started with no display at all (an SSH session, a Pi console), the window says so in German
-// and ends instead of aborting.
+// and ends instead of aborting, naming a command that works where it was started: the path it
+// was started by, or the bare name when the PATH found it.
 TEST_F(CliDeviceTest, TheWindowWithoutADisplaySaysSoAndExitsOne) {
-    const std::string command = "env -i '" + std::string(TROVELA_EXECUTABLE) + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(out, "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
-                   "Ohne Fenster: trovela --help\n");
+    const std::string executable = TROVELA_EXECUTABLE;
+    const std::string folder = executable.substr(0, executable.rfind('/'));
+    const struct {
+        std::string command, advice;
+    } cases[] = {
+        {"env -i '" + executable + "'", executable + " --help"},
+        {"env -i PATH='" + folder + "' trovela", "trovela --help"},
+    };
+    for (const auto& c : cases) {
+        FILE* pipe = popen((c.command + " 2>&1").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(out, "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                       "Ohne Fenster: " +
+                           c.advice + "\n");
+    }
 }
 
 TEST_F(CliDeviceTest, WrongArgumentsAreAUsageError) {

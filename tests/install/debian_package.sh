@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package as a teacher installs it: built by cpack, its Depends and files checked,
-# installed with dpkg into a scratch root, and started through its desktop entry with a program
+# The Debian package as a teacher installs it: built by cpack, its Depends, files, version and
+# lintian's verdict checked, installed with dpkg into a scratch root over the build of the
+# commit before, and started through its desktop entry with a program
 # file on an X server, as a double click in the file manager does.
 # Usage: debian_package.sh BUILD_DIR SOURCE_DIR
 # Exit 0: passed, 1: failed, 77: skipped because no X server could be started.
@@ -16,42 +17,41 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cp
 deb=$(ls "$scratch"/out/trovela_*.deb)
 echo "Paket: $(basename "$deb")"
 
-# Depends names what the program links and what it loads or runs without linking it, and this
-# Debian has each in the version asked for.
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-IFS=',' read -ra entries <<<"$depends"
-names=" "
-for entry in "${entries[@]}"; do
-    name=$(awk '{print $1}' <<<"$entry")
-    names+="$name "
-    version=$(sed -n 's/.*(>= \(.*\)).*/\1/p' <<<"$entry")
-    installed=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) || fail "$name ist kein installiertes Paket"
-    if [ -n "$version" ]; then
-        dpkg --compare-versions "$installed" ge "$version" || fail "$name $installed < $version"
-    fi
-done
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libinih1 libstdc++6 libc6 \
-    qt6-qpa-plugins qt6-translations-l10n alsa-utils; do
-    [[ "$names" == *" $needed "* ]] || fail "Depends fehlt $needed"
-done
-echo "ok: alle Abhängigkeiten genannt und in diesem Debian erfüllt"
+check_package "$deb" "$source"
+version=$(dpkg-deb -f "$deb" Version)
 
-# The package's file list is the install layout under /usr.
-expected_files "$source" | cut -d' ' -f1 | sed 's|^|./usr/|' | sort >"$scratch/expected"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/packaged"
-diff -u "$scratch/expected" "$scratch/packaged" || fail "Dateiliste des Pakets weicht ab"
-echo "ok: Dateiliste des Pakets"
+# The commit before yields a lower version, and a source archive of a commit the same version
+# as its checkout.
+version_of() { cmake -DSOURCE_DIR="$1" -DPRINT=ON -P "$source/cmake/Version.cmake" | cut -d' ' -f1; }
+git clone -q --shared "$source" "$scratch/clone"
+[ "$(version_of "$scratch/clone")" = "$version" ] || fail "Klon hat nicht die Version $version"
+git -C "$scratch/clone" reset -q --hard HEAD~1
+previous=$(version_of "$scratch/clone")
+dpkg --compare-versions "$version" gt "$previous" || fail "$version ist nicht neuer als $previous"
+archive=$("$source/scripts/source_archive.sh" "$scratch/clone")
+mkdir "$scratch/unpacked"
+tar -xzf "$archive" -C "$scratch/unpacked"
+[ "$(version_of "$scratch/unpacked"/trovela-*)" = "$previous" ] || fail "Quellarchiv von $previous hat eine andere Version"
+echo "ok: $previous (Commit davor, auch aus dem Quellarchiv) < $version"
 
+# Installed over the package of the commit before (its control file says so), the new one
+# replaces it.
+dpkg-deb -R "$deb" "$scratch/old"
+sed -i "s/^Version: .*/Version: $previous/" "$scratch/old/DEBIAN/control"
+dpkg-deb -b "$scratch/old" "$scratch/old.deb" >/dev/null
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 # The scratch root has no other package, so its dependencies cannot be met there.
-dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
-    { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
+for package in "$scratch/old.deb" "$deb"; do
+    dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root -i "$package" >"$scratch/dpkg.log" 2>&1 ||
+        { cat "$scratch/dpkg.log"; fail "dpkg -i $package"; }
+done
+grep -qF "trovela ($version) over ($previous)" "$scratch/dpkg.log" || { cat "$scratch/dpkg.log"; fail "kein Update"; }
 [ "$(dpkg --root="$root" -s trovela | sed -n 's/^Status: //p')" = "install ok installed" ] ||
     fail "dpkg meldet trovela nicht als installiert"
-echo "ok: dpkg --root installiert $(dpkg --root="$root" -L trovela | wc -l) Pfade"
+[ "$(dpkg --root="$root" -s trovela | sed -n 's/^Version: //p')" = "$version" ] || fail "nicht $version installiert"
+echo "ok: dpkg --root ersetzt $previous durch $version, $(dpkg --root="$root" -L trovela | wc -l) Pfade"
 check_installed_tree "$root/usr" "$source"
 
 # Started from its desktop entry with a program file: the window opens with that program.

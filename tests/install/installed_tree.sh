@@ -22,6 +22,10 @@ expected_files() {
     done
     echo "share/trovela/trovela.ini data/trovela.ini"
     echo "share/trovela/trovela_interface.hex firmware/trovela_interface.hex"
+    # Generated at build time: the manual page from --help, the changelog with this build's entry.
+    echo "share/man/man1/trovela.1.gz -"
+    echo "share/doc/trovela/changelog.gz -"
+    echo "share/doc/trovela/copyright data/copyright"
     for example in "$source"/examples/*.tvp; do
         echo "share/trovela/examples/$(basename "$example") examples/$(basename "$example")"
     done
@@ -85,5 +89,77 @@ check_installed_tree() {
         fail "trovela --run zaehlen.tvp"
     cmp -s "$work/run.out" "$source/tests/examples/golden/zaehlen.out" || fail "zaehlen.tvp gibt anderes aus"
     echo "ok: trovela --help und --run eines Beispiels"
+
+    # The manual page is today's --help: every option of the program appears in it, and man
+    # renders it without a complaint.
+    local man=$prefix/share/man/man1/trovela.1.gz
+    LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$man" 2>"$work/man.err" >"$work/man.txt" || fail "man -l trovela.1.gz"
+    [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man meldet Fehler in trovela.1"; }
+    grep -q "^BEZEICHNUNG" "$work/man.txt" || fail "trovela.1 ohne deutsche Überschriften"
+    for option in $("$prefix/bin/trovela" --help | grep -o -- '--[a-z-]*' | sort -u); do
+        grep -q -- "$option" "$work/man.txt" || fail "trovela.1 kennt $option nicht"
+    done
+    grep -qF "$("$prefix/bin/trovela" --version | head -1 | cut -d' ' -f3)" "$work/man.txt" ||
+        fail "trovela.1 nennt nicht die Version des Programms"
+    echo "ok: Handbuchseite trovela.1 passt zu --help und --version"
+    rm -rf "$work"
+}
+
+# check_package DEB SOURCE_DIR: the .deb's Depends name what the program links and what it loads
+# or runs without linking it, and this Debian has each in the version asked for (of the
+# package's architecture where there is one); its files are the install layout under /usr; its
+# version is the program's; lintian finds no error and no warning.
+check_package() {
+    local deb=$1 source=$2
+    local work arch depends names entries entry name version installed
+    work=$(mktemp -d)
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    IFS=',' read -ra entries <<<"$depends"
+    names=" "
+    for entry in "${entries[@]}"; do
+        name=$(awk '{print $1}' <<<"$entry")
+        names+="$name "
+        version=$(sed -n 's/.*(>= \(.*\)).*/\1/p' <<<"$entry")
+        installed=$(dpkg-query -W -f='${Version}' "$name:$arch" 2>/dev/null ||
+            dpkg-query -W -f='${Version}' "$name" 2>/dev/null) || fail "$name ist kein installiertes Paket"
+        if [ -n "$version" ]; then
+            dpkg --compare-versions "$installed" ge "$version" || fail "$name $installed < $version"
+        fi
+    done
+    for needed in libqt6widgets6 libqt6gui6 libqt6core6 libinih1 libstdc++6 libc6 \
+        qt6-qpa-plugins qt6-translations-l10n alsa-utils; do
+        [[ "$names" == *" $needed "* ]] || fail "Depends fehlt $needed"
+    done
+    echo "ok: alle Abhängigkeiten genannt und in diesem Debian erfüllt"
+
+    expected_files "$source" | cut -d' ' -f1 | sed 's|^|./usr/|' | sort >"$work/expected"
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/packaged"
+    diff -u "$work/expected" "$work/packaged" || fail "Dateiliste des Pakets weicht ab"
+    echo "ok: Dateiliste des Pakets"
+
+    # The program is one for the package's architecture.
+    local machine
+    case $arch in
+        amd64) machine="x86-64" ;;
+        arm64) machine="ARM aarch64" ;;
+        *) fail "Architektur $arch unbekannt" ;;
+    esac
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/trovela >"$work/trovela"
+    file -b "$work/trovela" | grep -q "ELF 64-bit LSB pie executable, $machine,.*, stripped" ||
+        fail "usr/bin/trovela ist kein $arch-Programm: $(file -b "$work/trovela")"
+    echo "ok: usr/bin/trovela für $arch ($machine)"
+
+    # The version tells builds apart: release, date and number of the commit, as --version says.
+    version=$(dpkg-deb -f "$deb" Version)
+    [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]{8}\.[0-9]+)?$ ]] || fail "Version $version"
+    [ "$(basename "$deb")" = "trovela_${version}_$arch.deb" ] || fail "Dateiname $(basename "$deb")"
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/trovela/changelog.gz | gzip -dc | head -1 |
+        grep -qF "trovela ($version)" || fail "changelog beginnt nicht mit $version"
+    echo "ok: Version $version"
+
+    lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt"; fail "lintian"; }
+    echo "ok: lintian ohne Fehler und Warnungen"
     rm -rf "$work"
 }
