@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -45,7 +46,12 @@ int AboveZero(int fd) {
 class TerminalTransport : public SerialTransport {
 public:
     explicit TerminalTransport(int fd) : fd_(fd) {}
-    ~TerminalTransport() override { close(fd_); }
+    // The exclusive flag belongs to the terminal, not to this descriptor: left set, it outlives
+    // the close while any other process keeps the terminal open, and the port stays refused.
+    ~TerminalTransport() override {
+        ioctl(fd_, TIOCNXCL);
+        close(fd_);
+    }
 
     int Descriptor() const override { return fd_; }
 
@@ -103,6 +109,18 @@ TransportOpener& Opener() {
     return opener;
 }
 
+// One program per port: a second one would interleave its bytes with ours, and each would read
+// the other's replies. The lock is taken before the line is touched, so a refused opener has
+// changed neither its settings nor its queues. flock refuses every program that asks for it,
+// root included, and every Trovela asks; TIOCEXCL makes the kernel refuse any further open of
+// the terminal, by whatever program, to all but root. Returns 0, or EBUSY when the port is held.
+// Where no lock can be had for another reason, the exclusive flag alone guards the port.
+int TakeAlone(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
+    ioctl(fd, TIOCEXCL);
+    return 0;
+}
+
 } // namespace
 
 OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
@@ -112,6 +130,10 @@ OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
     if (!isatty(fd)) {
         close(fd);
         return {nullptr, ENOTTY};
+    }
+    if (const int busy = TakeAlone(fd)) {
+        close(fd);
+        return {nullptr, busy};
     }
     tcflush(fd, TCIOFLUSH);
     tcsetattr(fd, TCSANOW, &attributes);

@@ -52,7 +52,8 @@ struct OpenedLine {
 using TransportOpener =
     std::function<OpenedLine(const std::string& path, const termios& attributes)>;
 
-// The real opener on terminal devices.
+// The real opener on terminal devices. The port is held alone while it is open: a second
+// opener, this program or another, is refused with EBUSY.
 OpenedLine OpenTerminal(const std::string& path, const termios& attributes);
 
 // Replaces how OpenPortWith opens a line; an empty function restores OpenTerminal.
