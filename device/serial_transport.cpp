@@ -45,7 +45,7 @@ int AboveZero(int fd) {
 // hang; every wait is a poll with a deadline.
 class TerminalTransport : public SerialTransport {
 public:
-    explicit TerminalTransport(int fd) : fd_(fd) {}
+    TerminalTransport(int fd, WriteCall write) : fd_(fd), write_(std::move(write)) {}
     // The exclusive flag belongs to the terminal, not to this descriptor: left set, it outlives
     // the close while any other process keeps the terminal open, and the port stays refused.
     ~TerminalTransport() override {
@@ -60,7 +60,7 @@ public:
     LineStatus Write(std::span<const std::uint8_t> bytes,
                      std::chrono::milliseconds stall) override {
         while (!bytes.empty()) {
-            const ssize_t n = write(fd_, bytes.data(), bytes.size());
+            const ssize_t n = write_(fd_, bytes.data(), bytes.size());
             if (n > 0) {
                 bytes = bytes.subspan(static_cast<std::size_t>(n));
                 continue;
@@ -102,6 +102,7 @@ public:
 
 private:
     const int fd_;
+    const WriteCall write_;
 };
 
 TransportOpener& Opener() {
@@ -123,7 +124,11 @@ int TakeAlone(int fd) {
 
 } // namespace
 
-OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
+ssize_t WriteToKernel(int fd, const void* data, std::size_t size) {
+    return write(fd, data, size);
+}
+
+OpenedLine OpenTerminal(const std::string& path, const termios& attributes, WriteCall write) {
     const int fd = AboveZero(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd < 1) return {nullptr, errno};
     // A name that leads to an ordinary file or another device must not receive command bytes.
@@ -137,7 +142,7 @@ OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
     }
     tcflush(fd, TCIOFLUSH);
     tcsetattr(fd, TCSANOW, &attributes);
-    return {std::make_unique<TerminalTransport>(fd), 0};
+    return {std::make_unique<TerminalTransport>(fd, std::move(write)), 0};
 }
 
 void SetTransportOpener(TransportOpener opener) {
