@@ -20,4 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs Qt's xcb platform plugin, loads Qt's German texts, and the signal tone runs
 # speaker-test.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, alsa-utils")
+# The settings in /etc are the administrator's: dpkg keeps their changes on an upgrade and
+# asks before replacing them, and leaves them on a remove (purge deletes them).
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/trovela/trovela.ini\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 include(CPack)

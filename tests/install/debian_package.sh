@@ -38,10 +38,13 @@ done
 echo "ok: alle Abhängigkeiten genannt und in diesem Debian erfüllt"
 
 # The package's file list is the install layout under /usr.
-expected_files "$source" | cut -d' ' -f1 | sed 's|^|./usr/|' | sort >"$scratch/expected"
+# The settings folder of a package for /usr is /etc, and its file a conffile.
+expected_files "$source" | cut -d' ' -f1 | sed -e 's|^etc/|./etc/|' -e t -e 's|^|./usr/|' | sort >"$scratch/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/packaged"
 diff -u "$scratch/expected" "$scratch/packaged" || fail "Dateiliste des Pakets weicht ab"
-echo "ok: Dateiliste des Pakets"
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = "/etc/trovela/trovela.ini" ] ||
+    fail "/etc/trovela/trovela.ini ist keine conffile"
+echo "ok: Dateiliste des Pakets, die Einstellungen in /etc als conffile"
 
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
@@ -52,7 +55,7 @@ dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root -
 [ "$(dpkg --root="$root" -s trovela | sed -n 's/^Status: //p')" = "install ok installed" ] ||
     fail "dpkg meldet trovela nicht als installiert"
 echo "ok: dpkg --root installiert $(dpkg --root="$root" -L trovela | wc -l) Pfade"
-check_installed_tree "$root/usr" "$source"
+check_installed_tree "$root/usr" "$source" "$root/etc"
 
 # Started from its desktop entry with a program file: the window opens with that program.
 for tool in xvfb-run xauth xdotool xprop; do

@@ -1,5 +1,6 @@
 # Checks of an installed Trovela, sourced by the install and package tests.
-# check_installed_tree PREFIX SOURCE_DIR: PREFIX holds bin/ and share/ as installed.
+# check_installed_tree PREFIX SOURCE_DIR [ETC_DIR]: PREFIX holds bin/ and share/ as installed,
+# ETC_DIR (PREFIX/etc unless given, /etc of a package for /usr) the machine's settings.
 app_id=org.trovela.Trovela
 icon_sizes="16 24 32 48 64 128 256"
 
@@ -8,8 +9,8 @@ fail() {
     exit 1
 }
 
-# Every file an install must lay out, relative to the prefix, with the source it comes from
-# ("-" for the executable).
+# Every file an install must lay out, relative to the prefix (etc/ standing for the settings
+# folder), with the source it comes from ("-" for the executable).
 expected_files() {
     local source=$1
     echo "bin/trovela -"
@@ -21,6 +22,7 @@ expected_files() {
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png data/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
     echo "share/trovela/trovela.ini data/trovela.ini"
+    echo "etc/trovela/trovela.ini data/trovela.ini"
     echo "share/trovela/trovela_interface.hex firmware/trovela_interface.hex"
     for example in "$source"/examples/*.tvp; do
         echo "share/trovela/examples/$(basename "$example") examples/$(basename "$example")"
@@ -28,17 +30,22 @@ expected_files() {
 }
 
 check_installed_tree() {
-    local prefix=$1 source=$2
+    local prefix=$1 source=$2 etc=${3:-$1/etc}
     local work
     work=$(mktemp -d)
 
     # Exactly the expected files, each a copy of its source.
     expected_files "$source" | cut -d' ' -f1 | sort >"$work/expected"
-    (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
+    {
+        (cd "$prefix" && find . -path ./etc -prune -o \( -type f -o -type l \) -print | sed 's|^\./||')
+        [ -d "$etc" ] && (cd "$etc" && find . -type f -o -type l | sed 's|^\./|etc/|')
+    } | sort >"$work/installed"
     diff -u "$work/expected" "$work/installed" || fail "installierte Dateien weichen ab"
     while read -r installed from; do
         [ "$from" = "-" ] && continue
-        cmp -s "$source/$from" "$prefix/$installed" || fail "$installed ist nicht $from"
+        local path=$prefix/$installed
+        [[ "$installed" == etc/* ]] && path=$etc/${installed#etc/}
+        cmp -s "$source/$from" "$path" || fail "$installed ist nicht $from"
     done < <(expected_files "$source")
     echo "ok: $(wc -l <"$work/expected") Dateien an ihrem Platz"
 
