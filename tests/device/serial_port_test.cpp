@@ -290,6 +290,7 @@ TEST_F(SerialPortTest, ShortAndRefusedWritesStillDeliverTheWholeUnit) {
         ASSERT_TRUE(peer.WaitReceived(unit.size(), 10000));
         EXPECT_EQ(peer.Received(), unit);
         EXPECT_GT(device::PortDescriptor(), 0);
+        device::ClosePort(); // its write call refers to this pass
     }
 }
 
