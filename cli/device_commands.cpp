@@ -41,7 +41,7 @@ int ConnectCommand(const Arguments& args) {
     }
     // The same serial parameters and command bytes as the window; the I2C bus and its
     // greeting are the window's business.
-    device::ReadSettingsFile("trovela.ini");
+    device::ReadSettings();
     const device::ConnectResult result = device::ConnectProcedure(
         port, ctrl, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
     std::puts(result.message.c_str());

@@ -36,7 +36,13 @@
 namespace cli {
 namespace {
 
-enum ExitCode { kDone = 0, kBadCall = 2, kConnectionLost = 4, kInterrupted = 130 };
+enum ExitCode {
+    kDone = 0,
+    kNotConnected = 1,
+    kBadCall = 2,
+    kConnectionLost = 4,
+    kInterrupted = 130
+};
 
 constexpr std::int64_t kSecondNs = 1000000000;
 
@@ -249,11 +255,14 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     return !Interrupted();
 }
 
-// Connects as --run --port does; a port that does not answer leaves the simulation.
-void Connect(const std::string& port, Terminal& terminal) {
-    if (port.empty()) return;
+// Connects as --run --port does. False when a port was given and did not connect: a
+// recording asked for the hardware there is not made from the simulation.
+bool Connect(const std::string& port, Terminal& terminal) {
+    if (port.empty()) return true;
     const auto show = [&terminal](const std::string& text) { terminal.Message(text); };
-    show(device::ConnectProcedure(port, false, show).message);
+    const device::ConnectResult result = device::ConnectProcedure(port, false, show);
+    show(result.message);
+    return result.connected;
 }
 
 // The toolkit only draws the image; it runs on the offscreen platform at scale 1, so that no
@@ -319,6 +328,8 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
         fileFault = !saved;
     };
+    // Before the files are touched: a port that does not connect leaves --out as it was.
+    if (!Connect(options.port, terminal)) return kNotConnected;
     // A file that cannot be written is found before the recording, not after it.
     // The image first, so that a wrong image leaves no empty measurement file behind.
     const bool imageWritable = options.image.empty() || CanWriteImage(options.image);
@@ -328,7 +339,6 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
                      (imageWritable ? options.out : options.image).c_str());
         return kBadCall;
     }
-    Connect(options.port, terminal);
     const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
     int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;

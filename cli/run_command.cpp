@@ -127,6 +127,7 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 enum ExitCode {
     kEnded = 0,
     kAborted = 1,
+    kNotConnected = 1,
     kBadCall = 2,
     kStepLimit = 3,
     kConnectionLost = 4,
@@ -202,6 +203,21 @@ int RunCommand(const Arguments& args) {
     }
     if (windows1252) std::fprintf(stderr, "%s\n", editor::kReadAsWindows1252.data());
 
+    device::LoadSettings();
+    // A run asked for a port is meant for the hardware there: without it, it does not start.
+    if (!options.port.empty()) {
+        const auto showMessage = [](const std::string& message) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        };
+        const device::ConnectResult result =
+            device::ConnectProcedure(options.port, false, showMessage);
+        showMessage(result.message);
+        if (!result.connected) {
+            device::HardwareShutdown();
+            return kNotConnected;
+        }
+    }
+
     File lcd(nullptr, &std::fclose);
     if (!options.lcd.empty()) {
         // Opened before the run, so that a long run does not end without its display.
@@ -210,16 +226,6 @@ int RunCommand(const Arguments& args) {
             std::fprintf(stderr, "--lcd: %s kann nicht geschrieben werden\n", options.lcd.c_str());
             return kBadCall;
         }
-    }
-
-    device::LoadSettings();
-    if (!options.port.empty()) {
-        const auto showMessage = [](const std::string& message) {
-            std::fprintf(stderr, "%s\n", message.c_str());
-        };
-        const device::ConnectResult result =
-            device::ConnectProcedure(options.port, false, showMessage);
-        showMessage(result.message);
     }
 
     HeadlessRunHost host(std::move(program));

@@ -71,7 +71,7 @@ int UploadCommand(const Arguments& args) {
         std::fputs("Aufruf: trovela --upload PORT [--yes]\n", stderr);
         return 2;
     }
-    device::ReadSettingsFile("trovela.ini");
+    device::ReadSettings();
     // A port that is missing, busy or not ours is said before the question, not after it.
     if (device::OpenPort(port) == 0) {
         std::fprintf(stderr, "Status: %s\n", device::PortErrorStatus(port).c_str());

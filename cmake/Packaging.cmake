@@ -78,4 +78,8 @@ if(TROVELA_DEB_ARCH)
 endif()
 # Read when cpack runs: the version of the last build.
 set(CPACK_PROJECT_CONFIG_FILE ${TROVELA_GENERATED_DIR}/version.cmake)
+# The settings in /etc are the administrator's: dpkg keeps their changes on an upgrade and
+# asks before replacing them, and leaves them on a remove (purge deletes them).
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/trovela/trovela.ini\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 include(CPack)

@@ -105,9 +105,14 @@ private:
         ui_.Status(text);
         LogStep(text);
     }
+    // A board that went away (a cable pulled) refused nothing: naming the reply that did not
+    // come would send the user looking for the wrong fault.
     bool Fail(const std::string& text) {
+        const bool lost = TakeConnectionLost();
         ClosePort();
-        StatusAndLog(text);
+        StatusAndLog(lost ? "Verbindung zum Arduino während des Hochladens verloren (Kabel "
+                            "gezogen?). Abbruch."
+                          : text);
         return false;
     }
 

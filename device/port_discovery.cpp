@@ -8,15 +8,29 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string_view>
+#include <utility>
 
 namespace device {
 namespace {
 
+// The kernel's answer: the node opened non-blocking (no wait for a carrier), asked, closed.
+UartLine AskKernel(const std::string& devicePath) {
+    const int fd = open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {errno, std::nullopt};
+    UartLine line;
+    serial_struct info{};
+    if (ioctl(fd, TIOCGSERIAL, &info) == 0) line.portType = info.type;
+    close(fd);
+    return line;
+}
+
 struct Roots {
     std::string sysClassTty = "/sys/class/tty";
     std::string dev = "/dev";
+    UartProbe probe = AskKernel;
 };
 
 Roots& CurrentRoots() {
@@ -79,20 +93,24 @@ bool IsVirtualTty(const std::string& classEntry) {
                         std::string_view::npos;
 }
 
-// The standard PC UART driver registers ports without hardware; those report type 0.
-bool UartPresent(const std::string& devicePath) {
-    const int fd = open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    serial_struct info{};
-    const bool absent = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == 0;
-    close(fd);
-    return !absent;
+// The standard PC UART driver registers ports without hardware; their line information says
+// so with the type "unknown". A port that cannot be opened is not offered, except one that is
+// busy: a program holds it exclusively (this one, say, while it is connected there), so it is
+// there.
+bool UartPresent(const UartLine& line) {
+    if (line.openError != 0) return line.openError == EBUSY;
+    return line.portType != PORT_UNKNOWN;
 }
 
 } // namespace
 
 void SetDeviceRoots(const std::string& sysClassTty, const std::string& dev) {
-    CurrentRoots() = Roots{sysClassTty, dev};
+    CurrentRoots().sysClassTty = sysClassTty;
+    CurrentRoots().dev = dev;
+}
+
+void SetUartProbe(UartProbe probe) {
+    CurrentRoots().probe = probe ? std::move(probe) : AskKernel;
 }
 
 void ResetDeviceRoots() {
@@ -113,7 +131,7 @@ std::string ListSerialPorts() {
     std::erase_if(names, [&](const std::string& n) {
         if (!IsSymbolicLink(base + n + "/device")) return false;
         if (HardwareDriver(base + n + "/device") != "serial8250") return false;
-        return !UartPresent(roots.dev + "/" + n);
+        return !UartPresent(roots.probe(roots.dev + "/" + n));
     });
 
     // Bluetooth serial links have no driver link but are real ports; they come last.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -44,8 +45,13 @@ int AboveZero(int fd) {
 // hang; every wait is a poll with a deadline.
 class TerminalTransport : public SerialTransport {
 public:
-    explicit TerminalTransport(int fd) : fd_(fd) {}
-    ~TerminalTransport() override { close(fd_); }
+    TerminalTransport(int fd, WriteCall write) : fd_(fd), write_(std::move(write)) {}
+    // The exclusive flag belongs to the terminal, not to this descriptor: left set, it outlives
+    // the close while any other process keeps the terminal open, and the port stays refused.
+    ~TerminalTransport() override {
+        ioctl(fd_, TIOCNXCL);
+        close(fd_);
+    }
 
     int Descriptor() const override { return fd_; }
 
@@ -54,7 +60,7 @@ public:
     LineStatus Write(std::span<const std::uint8_t> bytes,
                      std::chrono::milliseconds stall) override {
         while (!bytes.empty()) {
-            const ssize_t n = write(fd_, bytes.data(), bytes.size());
+            const ssize_t n = write_(fd_, bytes.data(), bytes.size());
             if (n > 0) {
                 bytes = bytes.subspan(static_cast<std::size_t>(n));
                 continue;
@@ -96,6 +102,7 @@ public:
 
 private:
     const int fd_;
+    const WriteCall write_;
 };
 
 TransportOpener& Opener() {
@@ -103,9 +110,25 @@ TransportOpener& Opener() {
     return opener;
 }
 
+// One program per port: a second one would interleave its bytes with ours, and each would read
+// the other's replies. The lock is taken before the line is touched, so a refused opener has
+// changed neither its settings nor its queues. flock refuses every program that asks for it,
+// root included, and every Trovela asks; TIOCEXCL makes the kernel refuse any further open of
+// the terminal, by whatever program, to all but root. Returns 0, or EBUSY when the port is held.
+// Where no lock can be had for another reason, the exclusive flag alone guards the port.
+int TakeAlone(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
+    ioctl(fd, TIOCEXCL);
+    return 0;
+}
+
 } // namespace
 
-OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
+ssize_t WriteToKernel(int fd, const void* data, std::size_t size) {
+    return write(fd, data, size);
+}
+
+OpenedLine OpenTerminal(const std::string& path, const termios& attributes, WriteCall write) {
     const int fd = AboveZero(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd < 1) return {nullptr, errno};
     // A name that leads to an ordinary file or another device must not receive command bytes.
@@ -113,9 +136,13 @@ OpenedLine OpenTerminal(const std::string& path, const termios& attributes) {
         close(fd);
         return {nullptr, ENOTTY};
     }
+    if (const int busy = TakeAlone(fd)) {
+        close(fd);
+        return {nullptr, busy};
+    }
     tcflush(fd, TCIOFLUSH);
     tcsetattr(fd, TCSANOW, &attributes);
-    return {std::make_unique<TerminalTransport>(fd), 0};
+    return {std::make_unique<TerminalTransport>(fd, std::move(write)), 0};
 }
 
 void SetTransportOpener(TransportOpener opener) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <sys/types.h>
 #include <termios.h>
 
 namespace device {
@@ -52,8 +53,15 @@ struct OpenedLine {
 using TransportOpener =
     std::function<OpenedLine(const std::string& path, const termios& attributes)>;
 
-// The real opener on terminal devices.
-OpenedLine OpenTerminal(const std::string& path, const termios& attributes);
+// How a terminal line hands bytes to the kernel. A device may take fewer bytes than offered, or
+// none for now (EAGAIN); tests wrap the real call to play one that does.
+using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+ssize_t WriteToKernel(int fd, const void* data, std::size_t size); // write(2)
+
+// The real opener on terminal devices. The port is held alone while it is open: a second
+// opener, this program or another, is refused with EBUSY.
+OpenedLine OpenTerminal(const std::string& path, const termios& attributes,
+                        WriteCall write = WriteToKernel);
 
 // Replaces how OpenPortWith opens a line; an empty function restores OpenTerminal.
 void SetTransportOpener(TransportOpener opener);

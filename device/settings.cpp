@@ -8,17 +8,22 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <ini.h>
 #include <optional>
 #include <string_view>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace device {
 namespace {
+
+// Where the package puts the commented sample for an administrator to fill in.
+constexpr const char* kSystemSettingsFile = "/etc/trovela/trovela.ini";
 
 Settings& Stored() {
     static Settings settings;
@@ -216,8 +221,34 @@ void ReadSettingsFile(const std::string& path) {
     ini_parse_stream(LineReader::Read, &reader, OnEntry, &keys);
 }
 
+std::vector<std::string> SettingsFileCandidates() {
+    std::vector<std::string> candidates = {"trovela.ini"};
+    // A relative XDG_CONFIG_HOME is not valid and counts as unset.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config && config[0] == '/')
+        candidates.push_back(std::string(config) + "/trovela/trovela.ini");
+    else if (home && home[0] != '\0')
+        candidates.push_back(std::string(home) + "/.config/trovela/trovela.ini");
+    candidates.push_back(kSystemSettingsFile);
+    return candidates;
+}
+
+std::string FirstSettingsFile(const std::vector<std::string>& candidates) {
+    for (const std::string& path : candidates) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return path;
+    }
+    return {};
+}
+
+void ReadSettings() {
+    const std::string path = FirstSettingsFile(SettingsFileCandidates());
+    if (!path.empty()) ReadSettingsFile(path);
+}
+
 void LoadSettings() {
-    ReadSettingsFile("trovela.ini");
+    ReadSettings();
     I2cOpen(Stored().i2cBUS);
     I2cSelect(Stored().i2clcd);
     LcdGreeting();

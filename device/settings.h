@@ -2,6 +2,7 @@
 // The hardware settings from trovela.ini (section "Hard"). Read once at start, never written.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace device {
 
@@ -37,8 +38,18 @@ void ResetSettings();
 // Every line counts on its own, indented or not; a line without "=" sets nothing.
 void ReadSettingsFile(const std::string& path);
 
-// Start-up: reads "trovela.ini" in the working directory, opens the I2C bus, selects the
-// display and greets on it. Every failure is silent.
+// Where trovela.ini is looked for, in this order: the working directory, the user's own
+// configuration ($XDG_CONFIG_HOME/trovela, by default ~/.config/trovela), the machine's
+// (/etc/trovela, for every account of a room).
+std::vector<std::string> SettingsFileCandidates();
+// The first of candidates that exists and is no directory; empty when there is none.
+std::string FirstSettingsFile(const std::vector<std::string>& candidates);
+
+// Reads the first settings file found among the candidates, and only that one.
+void ReadSettings();
+
+// Start-up: ReadSettings, then opens the I2C bus, selects the display and greets on it. Every
+// failure is silent.
 void LoadSettings();
 
 } // namespace device

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -26,10 +27,13 @@ inline std::string Slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+constexpr uid_t kNobody = 65534;
+
 class CliDeviceTest : public testing::Test {
 protected:
-    // Starts trovela with args in the scratch directory; Finish waits for it.
-    pid_t Start(std::vector<std::string> args) const {
+    // Starts trovela with args in the scratch directory, as the user nobody when asked (the
+    // test then runs as root); Finish waits for it.
+    pid_t Start(std::vector<std::string> args, bool asNobody = false) const {
         args.insert(args.begin(), TROVELA_EXECUTABLE);
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -47,6 +51,9 @@ protected:
             if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
             dup2(out, 1);
             dup2(err, 2);
+            if (asNobody &&
+                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -63,7 +70,9 @@ protected:
         return outcome;
     }
 
-    Outcome Run(std::vector<std::string> args) const { return Finish(Start(std::move(args))); }
+    Outcome Run(std::vector<std::string> args, bool asNobody = false) const {
+        return Finish(Start(std::move(args), asNobody));
+    }
 
     void WriteIni(const std::string& text) const { std::ofstream(dir / "trovela.ini") << text; }
 

@@ -175,13 +175,15 @@ TEST_F(CliRun, WithoutVirtualClockTheRealClockRuns) {
     EXPECT_STREQ(end, " \n");
 }
 
-TEST_F(CliRun, APortThatCannotBeOpenedIsReportedAndTheProgramRunsSimulated) {
+// A run asked for a port is meant for the hardware there; without it the program does not run.
+TEST_F(CliRun, APortThatCannotBeOpenedEndsTheRunBeforeItStarts) {
     const std::string file = Program("hallo.tvp", "PROGRAMM\n Schreibe Hallo\nENDE.\n");
     const test::ProcessResult result =
         Run({file, "--virtual-clock", "--port", "kein-solcher-port"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "HALLO \n");
-    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, " Keine Verbindung. /dev/kein-solcher-port ist nicht (mehr) vorhanden. "
+                          "Ist das Gerät angeschlossen?\n");
 }
 
 // An older school file in Windows-1252 runs (its loops end) and the run says how it was read;

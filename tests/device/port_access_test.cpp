@@ -5,10 +5,14 @@
 
 #include "device/detection.h"
 #include "device/port_access.h"
+#include "device/serial_port.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -20,27 +24,34 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// The connect message as a process of the user nobody gets it.
-std::string ConnectMessageAsNobody(const std::string& port) {
+// What body returns, got in a child process: as the user nobody, or as this process's user.
+std::string InChild(bool asNobody, const std::function<std::string()>& body) {
     int out[2];
     if (pipe(out) != 0) return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
-        const std::string message = device::ConnectProcedure(port, false, nullptr).message;
-        const ssize_t n = write(out[1], message.data(), message.size());
-        _exit(n == static_cast<ssize_t>(message.size()) ? 0 : 1);
+        if (asNobody &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(1);
+        const std::string text = body();
+        const ssize_t n = write(out[1], text.data(), text.size());
+        _exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
     close(out[1]);
-    std::string message;
+    std::string text;
     char buffer[512];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(n));
+        text.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return message;
+    return text;
+}
+
+// The connect message as a process of the user nobody gets it.
+std::string ConnectMessageAsNobody(const std::string& port) {
+    return InChild(true, [&] { return device::ConnectProcedure(port, false, nullptr).message; });
 }
 
 class PortAccessTest : public testing::Test {
@@ -119,6 +130,82 @@ TEST_F(PortAccessTest, BusyNamesTheProgramHoldingIt) {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_TRUE(named);
+}
+
+// Another process holding port through the serial layer, as a second Trovela would, until
+// Release.
+class PortHolder {
+public:
+    explicit PortHolder(const std::string& port) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const char opened = device::OpenPortWith(port, 9600, 8, 1) > 0 ? 'y' : 'n';
+            if (write(ready[1], &opened, 1) != 1) _exit(1);
+            char end = 0;
+            while (read(release[0], &end, 1) > 0) {
+            }
+            device::ClosePort();
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char opened = 'n';
+        held_ = read(ready[0], &opened, 1) == 1 && opened == 'y';
+        close(ready[0]);
+    }
+    ~PortHolder() { Release(); }
+
+    bool Held() const { return held_; }
+    pid_t Pid() const { return pid_; }
+    // Closes the port the way the serial layer does, then ends.
+    void Release() {
+        if (release_ < 0) return;
+        close(release_);
+        release_ = -1;
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+// While another process holds the port, it is refused to a plain program (the kernel refuses
+// the open) and to a second Trovela, root included (the lock refuses it); both learn that it is
+// busy. Once it is closed, anyone may open it again.
+TEST_F(PortAccessTest, AHeldPortIsRefusedToEveryoneElseUntilItIsClosed) {
+    ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), 0666, 0), 0);
+    const auto plainOpen = [this] {
+        const int fd = open(Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const std::string result = fd >= 0 ? "opened" : strerror(errno);
+        if (fd >= 0) close(fd);
+        return result;
+    };
+    const auto connect = [this] {
+        return device::ConnectProcedure(peer.PortName(), false, nullptr).message;
+    };
+    std::ifstream comm("/proc/self/comm"); // the holder's too: fork keeps the name
+    std::string name;
+    std::getline(comm, name);
+
+    PortHolder holder(peer.PortName());
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(InChild(true, plainOpen), strerror(EBUSY));
+    EXPECT_EQ(InChild(true, connect),
+              " Keine Verbindung. " + Path() + " wird von einem anderen Programm benutzt.");
+    EXPECT_EQ(connect(), " Keine Verbindung. " + Path() + " wird schon benutzt von: " + name +
+                             " (PID " + std::to_string(holder.Pid()) + ").");
+    EXPECT_TRUE(peer.Received().empty());
+
+    holder.Release();
+    EXPECT_EQ(InChild(true, plainOpen), "opened");
+    EXPECT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
 }
 
 TEST_F(PortAccessTest, TerminalsAndConsolesAreNoPorts) {

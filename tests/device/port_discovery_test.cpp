@@ -6,6 +6,7 @@
 #include "device/port_discovery.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -128,6 +129,62 @@ TEST_F(PortLayoutsTest, BothSysfsLayoutsGiveTheSameList) {
                 expected.push_back(entry.path().filename().string());
         EXPECT_EQ(listed, expected) << (layout == Layout::Direct ? "direct" : "serial-base");
     }
+}
+
+// Which UART ports of the standard PC driver are real is the kernel's to say: its serial line
+// information, asked of the device node. Ports a machine at hand does not have are played by
+// a probe in the kernel's place, on both sysfs layouts.
+TEST_F(PortLayoutsTest, UartsAreListedAsTheirLineInformationSays) {
+    const struct {
+        const char* name;
+        device::UartLine line;
+        bool listed;
+    } uarts[] = {
+        {"ttyS0", {0, 4}, true},        // a 16550A
+        {"ttyS1", {0, 0}, false},       // type unknown: registered, no UART behind it
+        {"ttyS2", {EACCES, {}}, false}, // not ours to open
+        {"ttyS3", {EBUSY, {}}, true},   // held by a program, this one say: it is there
+        {"ttyS4", {0, {}}, true},       // no line information to be had
+        {"ttyS5", {ENOENT, {}}, false}, // no device node
+    };
+    for (const Layout layout : {Layout::Direct, Layout::SerialBase}) {
+        SCOPED_TRACE(layout == Layout::Direct ? "direct" : "serial-base");
+        fs::remove_all(root);
+        SetUp();
+        std::vector<std::string> asked;
+        device::SetUartProbe([&](const std::string& path) {
+            asked.push_back(path);
+            for (const auto& uart : uarts)
+                if (path == (root / "dev" / uart.name).string()) return uart.line;
+            return device::UartLine{ENOENT, {}};
+        });
+        for (const auto& uart : uarts)
+            AddUart(layout, uart.name, "serial8250", "serial8250");
+        AddPort("ttyUSB0", "ftdi_sio"); // another driver: never asked
+
+        const Names listed = Listed();
+        std::set<std::string> expected = {"ttyUSB0"};
+        for (const auto& uart : uarts)
+            if (uart.listed) expected.insert(uart.name);
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
+        EXPECT_EQ(asked.size(), std::size(uarts));
+    }
+}
+
+// A tty of the virtual device tree is no port, whatever links it has: the kernel's virtual
+// terminals live there, and the scan must not offer them (nor open them once a second).
+TEST_F(PortDiscoveryTest, AVirtualTtyWithADriverLinkIsNotListed) {
+    const fs::path virtualTty = root / "sys/devices/virtual/tty/ttyV0";
+    fs::create_directories(virtualTty);
+    fs::create_directories(root / "devices/vdev");
+    fs::create_directories(root / "drivers/vdriver");
+    fs::create_directory_symlink(root / "drivers/vdriver", root / "devices/vdev/driver");
+    fs::create_directory_symlink(root / "devices/vdev", virtualTty / "device");
+    // As sysfs links its class entries: relative, into the device tree.
+    fs::create_directory_symlink("../../devices/virtual/tty/ttyV0", tty() / "ttyV0");
+    ASSERT_TRUE(fs::is_directory(tty() / "ttyV0/device/driver"));
+    AddPort("ttyACM0", "cdc_acm");
+    EXPECT_EQ(Listed(), (Names{"ttyACM0"}));
 }
 
 // The probe of a UART port must neither block nor touch what the port is set to.

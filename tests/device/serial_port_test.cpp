@@ -5,16 +5,34 @@
 #include "without_stdin.h"
 
 #include "device/serial_port.h"
+#include "device/serial_transport.h"
 #include "device/settings.h"
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <poll.h>
+#include <pthread.h>
+#include <thread>
 
 namespace {
 
 using pty_peer::LineSettings;
+
+// Another way of opening lines while it lives, the real one again after.
+class OpenerGuard {
+public:
+    explicit OpenerGuard(device::TransportOpener opener) {
+        device::SetTransportOpener(std::move(opener));
+    }
+    ~OpenerGuard() { device::SetTransportOpener({}); }
+    OpenerGuard(const OpenerGuard&) = delete;
+    OpenerGuard& operator=(const OpenerGuard&) = delete;
+};
 
 class SerialPortTest : public testing::Test {
 protected:
@@ -225,11 +243,92 @@ TEST_F(SerialPortTest, SilenceGivesMinusOne) {
     EXPECT_EQ(device::PortReady(), device::PortDescriptor()); // a time-out closes nothing
 }
 
-TEST_F(SerialPortTest, HangUpGivesMinusOne) {
+// A line that hangs up (an adapter pulled) is gone: whichever call meets it first drops the
+// connection at once and leaves word of it. A line that only keeps quiet stays open.
+TEST_F(SerialPortTest, AHangUpDropsTheConnectionAtOnceSilenceDoesNot) {
+    enum class Meets { Silence, HangUpOnARead, HangUpOnAWrite };
+    for (const Meets meets : {Meets::Silence, Meets::HangUpOnARead, Meets::HangUpOnAWrite}) {
+        SCOPED_TRACE(static_cast<int>(meets));
+        pty_peer::PtyPeer board;
+        ASSERT_GT(device::OpenPortWith(board.PortName(), 9600, 8, 1), 0);
+        device::SetConnected(true);
+        if (meets != Meets::Silence) board.Vanish();
+        if (meets == Meets::HangUpOnAWrite)
+            EXPECT_FALSE(device::SendBytes(std::vector<std::uint8_t>{211}));
+        else
+            EXPECT_EQ(device::ReceiveByte(), -1);
+        const bool gone = meets != Meets::Silence;
+        EXPECT_EQ(device::PortDescriptor() == 0, gone);
+        EXPECT_EQ(device::PortReady() == 0, gone);
+        EXPECT_EQ(device::IsConnected(), !gone);
+        EXPECT_EQ(device::TakeConnectionLost(), gone);
+        EXPECT_FALSE(device::TakeConnectionLost()); // told once
+    }
+}
+
+// A line that takes fewer bytes than offered (or none for the moment, its buffers taken) must
+// still get every byte of a unit, in order, in as many writes as it needs.
+TEST_F(SerialPortTest, ShortAndRefusedWritesStillDeliverTheWholeUnit) {
+    std::vector<std::uint8_t> unit(133); // an STK500 page command with its page
+    std::iota(unit.begin(), unit.end(), std::uint8_t{1});
+    for (const std::size_t most : {1u, 2u, 7u}) {
+        SCOPED_TRACE(most);
+        bool refuse = false;
+        const OpenerGuard opener([&](const std::string& path, const termios& attributes) {
+            return device::OpenTerminal(
+                path, attributes, [&](int fd, const void* data, std::size_t size) -> ssize_t {
+                    if ((refuse = !refuse)) {
+                        errno = EAGAIN;
+                        return -1;
+                    }
+                    return device::WriteToKernel(fd, data, std::min(size, most));
+                });
+        });
+        peer.ClearReceived();
+        ASSERT_GT(device::OpenPortWith(peer.PortName(), 115200, 8, 1), 0);
+        EXPECT_TRUE(device::SendBytes(unit));
+        ASSERT_TRUE(peer.WaitReceived(unit.size(), 10000));
+        EXPECT_EQ(peer.Received(), unit);
+        EXPECT_GT(device::PortDescriptor(), 0);
+        device::ClosePort(); // its write call refers to this pass
+    }
+}
+
+// A signal that comes while the layer waits for the line (a timer, a child that ended, a
+// terminal resized) cuts the wait short; it is no reason to give up the reply, nor the line.
+TEST_F(SerialPortTest, ASignalDuringTheWaitIsNoFailure) {
+    static std::atomic<int> signals{0};
+    struct sigaction interrupt {
+    }, previous{};
+    interrupt.sa_handler = [](int) { ++signals; };
+    sigemptyset(&interrupt.sa_mask);
+    interrupt.sa_flags = 0; // no SA_RESTART: the wait returns with EINTR
+    ASSERT_EQ(sigaction(SIGUSR1, &interrupt, &previous), 0);
+
+    peer.Answer(7, {0x42}, 300);
     ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
-    peer.Vanish();
-    device::SendByte(211);
-    EXPECT_EQ(device::ReceiveByte(), -1);
+    device::SetConnected(true);
+    std::atomic<bool> done{false};
+    const pthread_t waiting = pthread_self();
+    std::thread interrupter([&] {
+        while (!done) {
+            pthread_kill(waiting, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    device::SendByte(7);
+    std::uint8_t reply = 0;
+    // A deadline far beyond the answer's delay, so only a failed wait can end this early.
+    const std::size_t got = device::ReceiveBytes(&reply, 1, 60000);
+    done = true;
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_GT(signals.load(), 0);
+    EXPECT_EQ(got, 1u);
+    EXPECT_EQ(reply, 0x42);
+    EXPECT_TRUE(device::IsConnected());
+    EXPECT_FALSE(device::TakeConnectionLost());
 }
 
 TEST_F(SerialPortTest, FlushInputDiscardsWhatArrived) {

@@ -6,9 +6,11 @@
 
 #include "device/settings.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -226,6 +228,97 @@ TEST_F(SettingsTest, LoadSettingsReadsTheWorkingDirectoryOpensTheBusAndGreets) {
     EXPECT_EQ(bus.SelectedAddress(), 0x3F);
     EXPECT_EQ(display->Screen()[0].substr(0, 14), "Willkommen bei");
     EXPECT_EQ(display->Screen()[1].substr(0, 16), "TrovelaAmberKite");
+}
+
+// Where the file is looked for: the working directory, then the user's configuration
+// ($XDG_CONFIG_HOME, by default ~/.config), then the machine's. The first file found is read,
+// and only that one: a later file adds nothing to it.
+class SettingsSearchTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        for (const fs::path& folder : {work, home / ".config/trovela", config / "trovela"})
+            fs::create_directories(folder);
+        fs::current_path(work);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        Restore("HOME", savedHome);
+        Restore("XDG_CONFIG_HOME", savedConfig);
+        SettingsTest::TearDown();
+    }
+
+    static std::optional<std::string> Saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    const fs::path previous = fs::current_path();
+    const std::optional<std::string> savedHome = Saved("HOME");
+    const std::optional<std::string> savedConfig = Saved("XDG_CONFIG_HOME");
+    const fs::path work = dir / "work", home = dir / "home", config = dir / "config";
+};
+
+TEST_F(SettingsSearchTest, TheFirstFileFoundIsReadAndOnlyThatOne) {
+    struct Case {
+        const char* name;
+        const char* xdgConfigHome; // nullptr: unset
+        bool inWork, inHome, inConfig;
+        bool workIsAFolder;
+        int adc1;
+    } cases[] = {
+        {"working directory first", "config", true, true, true, false, 1},
+        {"then XDG_CONFIG_HOME", "config", false, true, true, false, 3},
+        {"XDG_CONFIG_HOME unset: ~/.config", nullptr, false, true, true, false, 2},
+        {"XDG_CONFIG_HOME relative: ~/.config", "relative", false, true, true, false, 2},
+        {"a folder of that name is no file", "config", false, true, true, true, 3},
+        {"XDG_CONFIG_HOME replaces ~/.config", "config", false, true, false, false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work / "trovela.ini");
+        fs::remove(home / ".config/trovela/trovela.ini");
+        fs::remove(config / "trovela/trovela.ini");
+        // Each file sets adc1 to its own number; only the last one sets adc2 as well.
+        if (c.inWork) std::ofstream(work / "trovela.ini") << "[Hard]\nadc1=1\n";
+        if (c.workIsAFolder) fs::create_directory(work / "trovela.ini");
+        if (c.inHome) std::ofstream(home / ".config/trovela/trovela.ini") << "[Hard]\nadc1=2\n";
+        if (c.inConfig) std::ofstream(config / "trovela/trovela.ini") << "[Hard]\nadc1=3\nadc2=9\n";
+        setenv("HOME", home.c_str(), 1);
+        if (!c.xdgConfigHome)
+            unsetenv("XDG_CONFIG_HOME");
+        else if (std::string(c.xdgConfigHome) == "config")
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        else
+            setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1);
+
+        device::ResetSettings();
+        device::ReadSettings();
+        EXPECT_EQ(device::CurrentSettings().adc1, c.adc1);
+        EXPECT_EQ(device::CurrentSettings().adc2, c.adc1 == 3 ? 9 : 58);
+    }
+}
+
+// The machine's file comes last, after the working directory and the user's.
+TEST_F(SettingsSearchTest, CandidatesEndWithTheMachinesFile) {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(device::SettingsFileCandidates(),
+              (std::vector<std::string>{"trovela.ini", (config / "trovela/trovela.ini").string(),
+                                        "/etc/trovela/trovela.ini"}));
+    const std::string found = (dir / "found.ini").string();
+    const std::string later = (dir / "later.ini").string();
+    std::ofstream(found) << "[Hard]\n";
+    std::ofstream(later) << "[Hard]\n";
+    EXPECT_EQ(
+        device::FirstSettingsFile({(dir / "missing.ini").string(), work.string(), found, later}),
+        found);
+    EXPECT_EQ(device::FirstSettingsFile({(dir / "missing.ini").string(), work.string()}), "");
 }
 
 } // namespace

@@ -109,10 +109,18 @@ void FakeBootloader::Handle(std::uint8_t command) {
         for (std::size_t i = 0; i < data.size(); ++i)
             flash_[(2 * address_ + i) % flash_.size()] = data[i];
         bool refuse = false;
+        bool vanish = false;
         Record([&] {
             refuse = static_cast<int>(pages_.size()) == script_.refusePage;
+            vanish = static_cast<int>(pages_.size()) == script_.vanishAtPage;
             pages_.push_back(data);
         });
+        if (vanish) { // the master closed: the port hangs up, as a pulled USB adapter does
+            stop_ = true;
+            close(master_);
+            master_ = -1;
+            return;
+        }
         Answer({kInSync, refuse ? kFailed : kOk});
         break;
     }

@@ -18,6 +18,7 @@ public:
         int refuseAddressOfPage = -1; // the n-th load address (from 0) is answered "failed"
         int refusePage = -1;          // the n-th program page is answered "failed"
         int corruptReadOfPage = -1;   // the n-th page read returns one byte changed
+        int vanishAtPage = -1;        // the n-th program page: the cable is pulled, no answer
     };
 
     // One command as it came: its argument bytes (for a page write the three before the data)

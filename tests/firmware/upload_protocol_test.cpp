@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                               {.refusePage = 1},
                               "Übertragung gescheitert: Seite 2" + kPages +
                                   " nicht bestätigt. Abbruch."},
+                      // Not "page 2 not acknowledged": the board did not refuse it, it went.
+                      Failure{"CablePulled",
+                              {.vanishAtPage = 1},
+                              "Verbindung zum Arduino während des Hochladens verloren (Kabel "
+                              "gezogen?). Abbruch."},
                       Failure{"ReadBackDiffers",
                               {.corruptReadOfPage = 0},
                               "Prüfung gescheitert: Seite 1" + kPages +

@@ -1,5 +1,6 @@
 # Checks of an installed Trovela, sourced by the install and package tests.
-# check_installed_tree PREFIX SOURCE_DIR: PREFIX holds bin/ and share/ as installed.
+# check_installed_tree PREFIX SOURCE_DIR [ETC_DIR]: PREFIX holds bin/ and share/ as installed,
+# ETC_DIR (PREFIX/etc unless given, /etc of a package for /usr) the machine's settings.
 app_id=org.trovela.Trovela
 icon_sizes="16 24 32 48 64 128 256"
 
@@ -8,8 +9,8 @@ fail() {
     exit 1
 }
 
-# Every file an install must lay out, relative to the prefix, with the source it comes from
-# ("-" for the executable).
+# Every file an install must lay out, relative to the prefix (etc/ standing for the settings
+# folder), with the source it comes from ("-" for the executable).
 expected_files() {
     local source=$1
     echo "bin/trovela -"
@@ -21,6 +22,7 @@ expected_files() {
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png data/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
     echo "share/trovela/trovela.ini data/trovela.ini"
+    echo "etc/trovela/trovela.ini data/trovela.ini"
     echo "share/trovela/trovela_interface.hex firmware/trovela_interface.hex"
     # Generated at build time: the manual page from --help, the changelog with this build's entry.
     echo "share/man/man1/trovela.1.gz -"
@@ -32,17 +34,22 @@ expected_files() {
 }
 
 check_installed_tree() {
-    local prefix=$1 source=$2
+    local prefix=$1 source=$2 etc=${3:-$1/etc}
     local work
     work=$(mktemp -d)
 
     # Exactly the expected files, each a copy of its source.
     expected_files "$source" | cut -d' ' -f1 | sort >"$work/expected"
-    (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
+    {
+        (cd "$prefix" && find . -path ./etc -prune -o \( -type f -o -type l \) -print | sed 's|^\./||')
+        [ -d "$etc" ] && (cd "$etc" && find . -type f -o -type l | sed 's|^\./|etc/|')
+    } | sort >"$work/installed"
     diff -u "$work/expected" "$work/installed" || fail "installierte Dateien weichen ab"
     while read -r installed from; do
         [ "$from" = "-" ] && continue
-        cmp -s "$source/$from" "$prefix/$installed" || fail "$installed ist nicht $from"
+        local path=$prefix/$installed
+        [[ "$installed" == etc/* ]] && path=$etc/${installed#etc/}
+        cmp -s "$source/$from" "$path" || fail "$installed ist nicht $from"
     done < <(expected_files "$source")
     echo "ok: $(wc -l <"$work/expected") Dateien an ihrem Platz"
 
@@ -134,10 +141,13 @@ check_package() {
     done
     echo "ok: alle Abhängigkeiten genannt und in diesem Debian erfüllt"
 
-    expected_files "$source" | cut -d' ' -f1 | sed 's|^|./usr/|' | sort >"$work/expected"
+    # The settings folder of a package for /usr is /etc, and its file a conffile.
+    expected_files "$source" | cut -d' ' -f1 | sed -e 's|^etc/|./etc/|' -e t -e 's|^|./usr/|' | sort >"$work/expected"
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/packaged"
     diff -u "$work/expected" "$work/packaged" || fail "Dateiliste des Pakets weicht ab"
-    echo "ok: Dateiliste des Pakets"
+    [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = "/etc/trovela/trovela.ini" ] ||
+        fail "/etc/trovela/trovela.ini ist keine conffile"
+    echo "ok: Dateiliste des Pakets, die Einstellungen in /etc als conffile"
 
     # The program is one for the package's architecture.
     local machine
