@@ -52,7 +52,7 @@ grep -qF "trovela ($version) over ($previous)" "$scratch/dpkg.log" || { cat "$sc
     fail "dpkg meldet trovela nicht als installiert"
 [ "$(dpkg --root="$root" -s trovela | sed -n 's/^Version: //p')" = "$version" ] || fail "nicht $version installiert"
 echo "ok: dpkg --root ersetzt $previous durch $version, $(dpkg --root="$root" -L trovela | wc -l) Pfade"
-check_installed_tree "$root/usr" "$source"
+check_installed_tree "$root/usr" "$source" "$root/etc"
 
 # Started from its desktop entry with a program file: the window opens with that program.
 for tool in xvfb-run xauth xdotool xprop; do

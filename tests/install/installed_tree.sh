@@ -42,7 +42,7 @@ check_installed_tree() {
     expected_files "$source" | cut -d' ' -f1 | sort >"$work/expected"
     {
         (cd "$prefix" && find . -path ./etc -prune -o \( -type f -o -type l \) -print | sed 's|^\./||')
-        [ -d "$etc" ] && (cd "$etc" && find . -type f -o -type l | sed 's|^\./|etc/|')
+        if [ -d "$etc" ]; then (cd "$etc" && find . -type f -o -type l | sed 's|^\./|etc/|'); fi
     } | sort >"$work/installed"
     diff -u "$work/expected" "$work/installed" || fail "installierte Dateien weichen ab"
     while read -r installed from; do
