@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <avr_adc.h>
+#include <avr_extint.h>
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
@@ -111,6 +112,10 @@ EmulatedUno::EmulatedUno(const BoardOptions& options) : pty_(std::make_unique<ua
     avr_->frequency = kFrequency;
     avr_->vcc = avr_->avcc = avr_->aref = 5000;
     avr_->log = LOG_WARNING;
+    // simavr re-evaluates a low level on INT0/INT1 every cycle, masked or not, which slows the
+    // chip down by orders of magnitude while pin 2 or 3 is held low; a real chip does nothing.
+    avr_extint_set_strict_lvl_trig(avr_, 0, 0);
+    avr_extint_set_strict_lvl_trig(avr_, 1, 0);
 
     if (!options.applicationHex.empty() && !LoadHex(options.applicationHex)) return;
     bootloader_ = !options.bootloaderHex.empty();
@@ -275,7 +280,21 @@ void EmulatedUno::Run() {
             cycle_ = avr_->cycle;
         }
         Pace();
+        // std::mutex is not fair: a chip behind real time would take it again at once and
+        // starve a caller. Whoever waits goes first.
+        while (waiting_.load() > 0 && !stop_)
+            std::this_thread::yield();
     }
+}
+
+EmulatedUno::ChipAccess::ChipAccess(EmulatedUno& board) : board_(board) {
+    ++board_.waiting_;
+    board_.mutex_.lock();
+    --board_.waiting_;
+}
+
+EmulatedUno::ChipAccess::~ChipAccess() {
+    board_.mutex_.unlock();
 }
 
 void EmulatedUno::RunSlice() {
@@ -348,7 +367,7 @@ void EmulatedUno::ResetExternally() {
 }
 
 void EmulatedUno::PressReset() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     ResetExternally();
 }
 
@@ -363,20 +382,20 @@ void EmulatedUno::WaitForCycles(std::uint64_t cycles) {
 }
 
 void EmulatedUno::SetAnalogInput(int channel, int millivolts) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0 + channel),
                   static_cast<std::uint32_t>(millivolts));
 }
 
 void EmulatedUno::DriveInput(int pin, bool high) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit), high ? 1 : 0);
 }
 
 bool EmulatedUno::PinLevel(int pin) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_ioport_state_t state{};
     avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
     const unsigned mask = 1u << a.bit;
@@ -385,7 +404,7 @@ bool EmulatedUno::PinLevel(int pin) {
 
 bool EmulatedUno::PinIsOutput(int pin) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_ioport_state_t state{};
     avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
     return state.ddr & (1u << a.bit);
@@ -396,7 +415,7 @@ double EmulatedUno::PinDutyCycle(int pin) {
     avr_irq_t* pinIrq = nullptr;
     bool initial = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        const ChipAccess access(*this);
         pinIrq = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
         initial = pinIrq->value != 0;
         edges_.clear();
@@ -405,7 +424,7 @@ double EmulatedUno::PinDutyCycle(int pin) {
     WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
     std::vector<Edge> edges;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        const ChipAccess access(*this);
         avr_unconnect_irq(pinIrq, edgeIrq_);
         edges.swap(edges_);
     }
@@ -425,7 +444,7 @@ double EmulatedUno::PinDutyCycle(int pin) {
 }
 
 std::vector<std::uint8_t> EmulatedUno::Flash(std::uint32_t address, std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     if (address + count > avr_->flashend + 1) return {};
     return {avr_->flash + address, avr_->flash + address + count};
 }

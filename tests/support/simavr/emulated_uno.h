@@ -113,7 +113,18 @@ private:
     avr_irq_t* lineCheck_ = nullptr; // [0] host to chip, [1] chip to host
     avr_irq_t* edgeIrq_ = nullptr;
 
-    std::mutex mutex_; // held while the chip runs; every accessor takes it
+    std::mutex mutex_; // held while the chip runs; every accessor takes it through ChipAccess
+    std::atomic<int> waiting_{0}; // accessors waiting for mutex_
+    class ChipAccess {
+    public:
+        explicit ChipAccess(EmulatedUno& board);
+        ~ChipAccess();
+        ChipAccess(const ChipAccess&) = delete;
+        ChipAccess& operator=(const ChipAccess&) = delete;
+
+    private:
+        EmulatedUno& board_;
+    };
     std::thread runner_;
     std::atomic<bool> stop_{false};
     std::atomic<int> autoResets_{0};
