@@ -13,6 +13,7 @@ extern "C" {
 #include <uart_pty.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdarg>
@@ -29,8 +30,9 @@ namespace simavr_harness {
 namespace {
 
 constexpr std::uint32_t kFrequency = 16000000;
-constexpr std::uint32_t kBootloaderStart = 0x7E00;
 constexpr std::uint64_t kSliceCycles = kFrequency / 1000; // 1 ms of simulated time
+// The Uno's fuses (16K CK + 65 ms) hold the chip in reset this long after every reset.
+constexpr std::uint64_t kStartUpCycles = kFrequency / 1000 * 65;
 
 // ATmega328P registers in data space.
 constexpr int kMcusr = 0x54;
@@ -120,10 +122,13 @@ EmulatedUno::EmulatedUno(const BoardOptions& options) : pty_(std::make_unique<ua
     if (!options.applicationHex.empty() && !LoadHex(options.applicationHex)) return;
     bootloader_ = !options.bootloaderHex.empty();
     if (bootloader_) {
-        if (!LoadHex(options.bootloaderHex)) return;
-        // simavr has no BOOTRST fuse: every reset starts the bootloader, as on a Uno.
-        avr_->reset_pc = kBootloaderStart;
-        avr_->pc = kBootloaderStart;
+        std::uint32_t start = 0;
+        if (!LoadHex(options.bootloaderHex, &start)) return;
+        // simavr has no fuses: every reset starts the bootloader (BOOTRST), and the boot
+        // section (BOOTSZ) begins where the bootloader's image does, as its fuses would say.
+        bootStart_ = start;
+        avr_->reset_pc = bootStart_;
+        avr_->pc = bootStart_;
     }
     if (!OpenPseudoTerminal()) return;
     InterposeLineCheck();
@@ -154,7 +159,7 @@ EmulatedUno::~EmulatedUno() {
     }
 }
 
-bool EmulatedUno::LoadHex(const std::string& path) {
+bool EmulatedUno::LoadHex(const std::string& path, std::uint32_t* lowest) {
     ihex_chunk_p chunks = nullptr;
     const int count = read_ihex_chunks(path.c_str(), &chunks);
     if (count <= 0) {
@@ -168,6 +173,7 @@ bool EmulatedUno::LoadHex(const std::string& path) {
             return false;
         }
         avr_loadcode(avr_, chunks[i].data, chunks[i].size, chunks[i].baseaddr);
+        if (lowest && (i == 0 || chunks[i].baseaddr < *lowest)) *lowest = chunks[i].baseaddr;
     }
     free_ihex_chunks(chunks);
     return true;
@@ -277,7 +283,7 @@ void EmulatedUno::Run() {
             std::lock_guard<std::mutex> lock(mutex_);
             WatchHostOpens();
             RunSlice();
-            cycle_ = avr_->cycle;
+            cycle_ = avr_->cycle + heldCycles_;
         }
         Pace();
         // std::mutex is not fair: a chip behind real time would take it again at once and
@@ -298,14 +304,35 @@ EmulatedUno::ChipAccess::~ChipAccess() {
 }
 
 void EmulatedUno::RunSlice() {
-    const std::uint64_t end = avr_->cycle + kSliceCycles;
-    while (avr_->cycle < end) {
+    std::uint64_t left = kSliceCycles;
+    while (left > 0) {
+        // Every reset (external, watchdog, power-on) leaves the chip at its reset address.
+        if (avr_->pc == avr_->reset_pc && !startUpDone_) {
+            startUpDone_ = true;
+            startUpLeft_ = kStartUpCycles;
+        } else if (avr_->pc != avr_->reset_pc) {
+            startUpDone_ = false;
+        }
+        if (startUpLeft_ > 0) {
+            // Held in reset: time passes, nothing runs, and what the host sends is lost. The
+            // chip's clock stands still, or its timers (the watchdog) would count on.
+            const std::uint64_t step = std::min(left, startUpLeft_);
+            heldCycles_ += step;
+            startUpLeft_ -= step;
+            left -= step;
+            pty_->pty.in.read = pty_->pty.in.write; // as the reader, take all that is there
+            continue;
+        }
+        const std::uint64_t before = avr_->cycle;
         const int state = avr_run(avr_);
         if (state == cpu_Done || state == cpu_Crashed) {
             // A crashed chip stays dead, like a board that hangs; keep the time flowing.
-            avr_->cycle = end;
+            avr_->cycle += left;
             return;
         }
+        // A reset may start the counter again; count at least one cycle per step.
+        const std::uint64_t spent = avr_->cycle > before ? avr_->cycle - before : 1;
+        left -= std::min(left, spent);
     }
 }
 
@@ -360,7 +387,7 @@ void EmulatedUno::ResetIntoBootloader() {
 
 void EmulatedUno::ResetExternally() {
     avr_reset(avr_);
-    if (bootloader_) avr_->pc = kBootloaderStart;
+    if (bootloader_) avr_->pc = bootStart_;
     // avr_reset clears MCUSR; the bootloader stays only after an external reset.
     avr_->data[kMcusr] |= kExtrf;
     DisableUartPollSleep();
