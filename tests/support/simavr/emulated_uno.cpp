@@ -437,24 +437,35 @@ bool EmulatedUno::PinIsOutput(int pin) {
     return state.ddr & (1u << a.bit);
 }
 
-double EmulatedUno::PinDutyCycle(int pin) {
+bool EmulatedUno::WatchEdges(int pin) {
     const PinAddress a = AddressOf(pin);
-    avr_irq_t* pinIrq = nullptr;
-    bool initial = false;
-    {
-        const ChipAccess access(*this);
-        pinIrq = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
-        initial = pinIrq->value != 0;
-        edges_.clear();
-        avr_connect_irq(pinIrq, edgeIrq_);
-    }
-    WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
+    const ChipAccess access(*this);
+    if (watched_) avr_unconnect_irq(watched_, edgeIrq_);
+    watched_ = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
+    edges_.clear();
+    avr_connect_irq(watched_, edgeIrq_);
+    return watched_->value != 0;
+}
+
+std::vector<EmulatedUno::Edge> EmulatedUno::StopWatchingEdges() {
+    const ChipAccess access(*this);
+    if (watched_) avr_unconnect_irq(watched_, edgeIrq_);
+    watched_ = nullptr;
     std::vector<Edge> edges;
-    {
-        const ChipAccess access(*this);
-        avr_unconnect_irq(pinIrq, edgeIrq_);
-        edges.swap(edges_);
-    }
+    edges.swap(edges_);
+    return edges;
+}
+
+int EmulatedUno::RisingEdges() {
+    const ChipAccess access(*this);
+    return static_cast<int>(
+        std::count_if(edges_.begin(), edges_.end(), [](const Edge& edge) { return edge.high; }));
+}
+
+double EmulatedUno::PinDutyCycle(int pin) {
+    const bool initial = WatchEdges(pin);
+    WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
+    const std::vector<Edge> edges = StopWatchingEdges();
     // Whole periods only: from the first rising edge to the last one.
     std::size_t first = 0;
     while (first < edges.size() && !edges[first].high)

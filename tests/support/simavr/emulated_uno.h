@@ -40,6 +40,10 @@ inline BoardOptions InterfaceBoard() {
 inline BoardOptions ProgrammedUno() {
     return {TROVELA_INTERFACE_HEX, TROVELA_OPTIBOOT_HEX};
 }
+// A reused Uno: some other sketch that prints all the time, behind the Uno bootloader.
+inline BoardOptions ChatteringUno() {
+    return {TROVELA_CHATTER_HEX, TROVELA_OPTIBOOT_HEX};
+}
 // A Uno with an erased application and the Uno bootloader (or another build of it).
 inline BoardOptions BootloaderBoard(const std::string& bootloaderHex = TROVELA_OPTIBOOT_HEX) {
     return {"", bootloaderHex};
@@ -71,6 +75,10 @@ public:
     // The share of time the pin is high, measured over several whole periods of a PWM signal;
     // 0 or 1 for a pin that does not change. Waits about 40 ms of simulated time.
     double PinDutyCycle(int pin);
+    // Records the level changes on pin from now on (RisingEdges: how often it went high);
+    // returns its level now.
+    bool WatchEdges(int pin);
+    int RisingEdges();
 
     // The reset button: with a bootloader the chip starts it, as after the auto-reset. For
     // hosts whose own reset pulse a pseudo-terminal cannot carry (avrdude's DTR toggle).
@@ -120,6 +128,7 @@ private:
     int hostOpens_ = 0;              // descriptors the host has open on the port
     avr_irq_t* lineCheck_ = nullptr; // [0] host to chip, [1] chip to host
     avr_irq_t* edgeIrq_ = nullptr;
+    avr_irq_t* watched_ = nullptr; // the pin edgeIrq_ listens to
 
     std::mutex mutex_; // held while the chip runs; every accessor takes it through ChipAccess
     std::atomic<int> waiting_{0}; // accessors waiting for mutex_
@@ -147,6 +156,7 @@ private:
         bool high;
     };
     std::vector<Edge> edges_;
+    std::vector<Edge> StopWatchingEdges();
 };
 
 } // namespace simavr_harness
