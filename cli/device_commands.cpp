@@ -44,7 +44,11 @@ int ConnectCommand(const Arguments& args) {
     device::ReadSettings();
     const device::ConnectResult result = device::ConnectProcedure(
         port, ctrl, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-    std::puts(result.message.c_str());
+    // Here the way to set the board up is the upload command, not the start page.
+    const std::string message = result.talksUnasked
+                                    ? device::UnaskedDataText(device::PortNameUnderDev(port), true)
+                                    : result.message;
+    std::puts(message.c_str());
     device::ClosePort();
     return result.connected ? 0 : 1;
 }

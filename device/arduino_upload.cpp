@@ -28,8 +28,21 @@ constexpr std::uint8_t Resp_STK_INSYNC = 0x14;
 constexpr std::uint8_t Resp_STK_OK = 0x10;
 constexpr std::uint8_t kMemoryFlash = 'F';
 
-constexpr int kBootloaderBaud = 115200;
+// The Uno's bootloader (optiboot) listens at 115200 baud, the older one most Nano clones carry
+// (ATmegaBOOT) at 57600. Each gets a reset and half of the attempts.
+struct Bootloader {
+    int baud;
+    const char* found;      // logged once it answers
+    const char* recognised; // status once the signature matched
+};
+constexpr Bootloader kBootloaders[] = {
+    {115200, "Bootloader antwortet mit 115200 Baud (Optiboot, Arduino Uno R3).",
+     "Arduino Uno R3 erkannt"},
+    {57600, "Bootloader antwortet mit 57600 Baud (ATmegaBOOT, z. B. Arduino Nano).",
+     "Arduino Nano (ATmegaBOOT) erkannt"},
+};
 constexpr int kSyncAttempts = 20;
+constexpr int kSyncAttemptsEach = kSyncAttempts / std::size(kBootloaders);
 constexpr std::uint8_t kSignature[3] = {0x1E, 0x95, 0x0F}; // ATmega328P
 constexpr unsigned kPageReplyTimeoutMs = 500;
 
@@ -85,7 +98,7 @@ public:
     Upload(const std::string& port, UploadUi& ui) : port_(port), ui_(ui) {}
 
     bool Run(const std::vector<FlashPage>& pages) {
-        if (!Open() || !Synchronise() || !CheckSignature() || !EnterProgramming()) return false;
+        if (!Open() || !FindBootloader() || !CheckSignature() || !EnterProgramming()) return false;
         if (!WritePages(pages) || !VerifyPages(pages)) return false;
         Send({Cmnd_STK_LEAVE_PROGMODE, Sync_CRC_EOP});
         // Its answer does not matter, but waiting for it makes sure the command has reached
@@ -122,11 +135,16 @@ private:
         ui_.Repaint();
         SleepMilliseconds(100);
         if (ui_.CtrlKeyDown()) ui_.Inform(port_);
-        if (OpenPortWith(port_, kBootloaderBaud, 8, 1) == 0) {
+        if (OpenPortWith(port_, kBootloaders[0].baud, 8, 1) == 0) {
             ui_.Status(PortErrorStatus(port_));
             return false;
         }
         LogStep("Schnittstelle geöffnet.");
+        Reset();
+        return true;
+    }
+
+    void Reset() {
         LogStep("Arduino Reset");
         // A pseudo-terminal or an adapter without modem lines refuses these; the bootloader
         // may still be reached through a reset by hand, so this is not fatal.
@@ -137,24 +155,44 @@ private:
         SetRTS(true);
         SleepMilliseconds(50);
         LogStep("Reset OK, Synchronisation...");
-        return true;
+    }
+
+    // Each bootloader's speed in turn, the port reopened and the board reset for the next;
+    // the count of attempts left runs on across them.
+    bool FindBootloader() {
+        int left = kSyncAttempts;
+        for (const Bootloader& loader : kBootloaders) {
+            if (&loader != &kBootloaders[0]) {
+                LogStep("Versuch mit " + std::to_string(loader.baud) + " Baud.");
+                if (OpenPortWith(port_, loader.baud, 8, 1) == 0) {
+                    ui_.Status(PortErrorStatus(port_));
+                    return false;
+                }
+                Reset();
+            }
+            if (Synchronise(left, left - kSyncAttemptsEach)) {
+                LogStep(loader.found);
+                LogStep("Sychronisiert.");
+                bootloader_ = &loader;
+                return true;
+            }
+        }
+        return Fail("Synchronisation gescheitert. Abbruch.");
     }
 
     // One byte per attempt: the attempt after the first answered one reads the answer's "OK".
-    bool Synchronise() {
+    bool Synchronise(int& left, int until) {
         int reply = -1;
-        int left = kSyncAttempts;
         do {
             Send({Cmnd_STK_GET_SYNC, Sync_CRC_EOP});
             reply = ReceiveByte();
             --left;
             ui_.Status("Versuche Synchronisation...(" + std::to_string(left) + ")");
             ui_.Repaint();
-        } while (reply != Resp_STK_OK && left > 0);
+        } while (reply != Resp_STK_OK && left > until);
+        if (reply != Resp_STK_OK) return false;
         ReceiveByte();
         ReceiveByte();
-        if (reply != Resp_STK_OK) return Fail("Synchronisation gescheitert. Abbruch.");
-        LogStep("Sychronisiert.");
         return true;
     }
 
@@ -169,7 +207,7 @@ private:
             }
         }
         FlushInput(); // the closing "OK"
-        StatusAndLog("Arduino Uno R3 erkannt");
+        StatusAndLog(bootloader_->recognised);
         return true;
     }
 
@@ -227,6 +265,7 @@ private:
 
     const std::string port_;
     UploadUi& ui_;
+    const Bootloader* bootloader_ = &kBootloaders[0];
 };
 
 } // namespace

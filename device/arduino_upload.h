@@ -1,7 +1,8 @@
 #pragma once
-// Writing the interface firmware into an Arduino Uno through its bootloader (STK500 version 1
-// at 115200 baud), then connecting to the freshly programmed board. The window's button and
-// `trovela --upload` run the same procedure; each supplies the steps that belong to it.
+// Writing the interface firmware into an Arduino Uno or Nano through its bootloader (STK500
+// version 1, at 115200 baud for the Uno's, else at 57600 for the older one), then connecting
+// to the freshly programmed board. The window's button and `trovela --upload` run the same
+// procedure; each supplies the steps that belong to it.
 #include <span>
 #include <string>
 

@@ -12,27 +12,39 @@ namespace {
 constexpr std::uint8_t kIdentifySketch = 13;
 constexpr std::uint8_t kIdentifyInterface = 1;
 
-// A Uno resets when the port opens, and its bootloader swallows what comes in its first
-// second; it starts the firmware about a second after the last byte it received. A query
-// that met it is asked again once that second has passed, and not before: every byte sent
-// to the bootloader earlier would keep it listening.
-constexpr std::chrono::milliseconds kBootloaderPatience{1200};
+// A Uno resets when the port opens. Its factory bootloader flashes the LED, listens for a
+// second and only then starts the firmware: about 1.5 s after the open, and later on a slow
+// board. The first attempt therefore keeps asking, in short questions, until a board that
+// starts answering up to 2.5 s after the open has been asked once more; a reply that comes
+// late still counts. A bootloader at another speed sees the questions as noise.
+constexpr unsigned kQuestionWaitMs = 100;
+constexpr int kBootQuestions = 26;
+// A Pi Pico answers as soon as DTR is up; a few questions leave the whole connect of a silent
+// port under 3 s.
+constexpr int kDtrQuestions = 3;
+// An interface speaks only when asked: what a port sends in this time unasked is some other
+// program's output.
+constexpr unsigned kListenMs = 50;
 
-// The din query of a connect attempt; true when the interface answered. The first query is
-// asked on the layer, as a failed one through the facade would close the port.
-bool AnswersInputQuery() {
-    const auto asked = LineClock::now();
-    if (QueryByte(CurrentSettings().din) >= 0) {
-        SetConnected(true);
-        return true;
+// True when a byte arrives within ms without a question.
+bool SpeaksUnasked(unsigned ms) {
+    std::uint8_t byte = 0;
+    return ReceiveBytes(&byte, 1, ms) == 1;
+}
+
+// Up to count din questions of kQuestionWaitMs each; true when something answered, which sets
+// the connected flag. Stops at once when the port has hung up.
+bool AnswersInputQuestions(int count) {
+    const std::uint8_t din = CurrentSettings().din;
+    for (int i = 0; i < count && PortReady() != 0; ++i) {
+        if (!SendBytes({&din, 1})) return false;
+        std::uint8_t reply = 0;
+        if (ReceiveBytes(&reply, 1, kQuestionWaitMs) == 1) {
+            SetConnected(true);
+            return true;
+        }
     }
-    if (PortReady() == 0) return false; // hung up: nothing more to wait for
-    const auto waited = LineClock::now() - asked;
-    if (waited < kBootloaderPatience)
-        PauseLine(
-            std::chrono::duration_cast<std::chrono::milliseconds>(kBootloaderPatience - waited));
-    ReadInputs();
-    return IsConnected();
+    return false;
 }
 
 } // namespace
@@ -67,6 +79,13 @@ std::string DetectInterface() {
     return name;
 }
 
+std::string UnaskedDataText(const std::string& port, bool commandLine) {
+    const std::string start =
+        " Hardware an " + port + " sendet von sich aus Daten: keine Trovela-Firmware? ";
+    if (commandLine) return start + "Einrichten mit „trovela --upload " + port + "“.";
+    return start + "Auf der Startseite „Arduino Uno R3 einmalig einrichten“ wählen.";
+}
+
 ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
                                const std::function<void(const std::string&)>& showMessage) {
     const std::string port = PortNameUnderDev(given);
@@ -78,23 +97,29 @@ ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
     } else {
         opened = OpenPort(port);
     }
-    bool connected = opened > 0 && AnswersInputQuery();
+    bool unasked = opened > 0 && SpeaksUnasked(kListenMs);
+    bool connected = opened > 0 && !unasked && AnswersInputQuestions(kBootQuestions);
     if (connected) {
         const std::string name = DetectInterface();
-        // An interface that answered once and then fell silent or hung up is not there.
-        connected = IsConnected();
+        // An interface that answered once and then fell silent or hung up is not there; one
+        // that goes on talking after its last reply is some other sketch.
+        FlushInput();
+        unasked = IsConnected() && SpeaksUnasked(kListenMs);
+        connected = IsConnected() && !unasked;
         if (connected) result.message = " Hardware an " + port + " verhält sich wie ein " + name;
-    } else {
+    } else if (!unasked) {
         // A Pi Pico running the interface answers only while DTR is raised.
         opened = OpenPortWith(port, 9600, 8, 1);
         SetDTR(true);
-        ReadInputs();
-        connected = IsConnected();
-        if (opened > 0 && connected)
+        connected = opened > 0 && AnswersInputQuestions(kDtrQuestions);
+        if (connected)
             result.message =
                 " Hardware an " + port + " verhält sich wie ein Pi Pico RP2040 als Quintrel!";
     }
-    if (opened == 0)
+    result.talksUnasked = unasked;
+    if (unasked)
+        result.message = UnaskedDataText(port, false);
+    else if (opened == 0)
         result.message = OpenFailureText(port, LastOpenError());
     else if (!connected)
         result.message = " Hardware an " + port + " nicht erkannt, nur Simulationswerte.";

@@ -12,8 +12,12 @@ std::string DetectInterface();
 
 struct ConnectResult {
     bool connected = false;
-    std::string message; // the status text, with its leading blank
+    std::string message;       // the status text, with its leading blank
+    bool talksUnasked = false; // the port sends data nobody asked for: not our firmware
 };
+
+// The message for a port that talks unasked: what to do in the window, or on the command line.
+std::string UnaskedDataText(const std::string& port, bool commandLine);
 
 // Steps 2 to 10 of the connect procedure. ctrl: the Ctrl key was held at the click;
 // showMessage is called with port + ":19200,8,N,2" before the 19200 baud attempt.

@@ -1,6 +1,6 @@
-// Time of a whole firmware upload to the emulated Uno (simulated time paced to the wall
-// clock): Trovela's upload with its read-back against avrdude writing and verifying the same
-// .hex, each on a fresh board that resets into its bootloader when the port is opened.
+// Time of a whole firmware upload to the emulated Uno and Nano (simulated time paced to the
+// wall clock): Trovela's upload with its read-back against avrdude writing and verifying the
+// same .hex, each on a fresh board that resets into its bootloader when the port is opened.
 // Prints the table for bench/README.md; run with --benchmark_enable_random_interleaving=true.
 #include "device/arduino_upload.h"
 #include "device/serial_port.h"
@@ -30,10 +30,18 @@ public:
     std::string last;
 };
 
-void TrovelaUpload(benchmark::State& state) {
+// The Uno (its factory bootloader at 115200 baud) or a Nano clone (ATmegaBOOT at 57600).
+struct Board {
+    const char* bootloaderHex;
+    int baud;
+};
+constexpr Board kUno{TROVELA_OPTIBOOT_HEX, 115200};
+constexpr Board kNano{TROVELA_ATMEGABOOT_HEX, 57600};
+
+void TrovelaUpload(benchmark::State& state, Board kind) {
     for (auto _ : state) {
         state.PauseTiming();
-        simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
+        simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard(kind.bootloaderHex));
         SilentUi ui;
         state.ResumeTiming();
         if (!device::UploadFirmware(board.PortName(), ui)) state.SkipWithError(ui.last.c_str());
@@ -41,13 +49,13 @@ void TrovelaUpload(benchmark::State& state) {
     }
 }
 
-void AvrdudeUpload(benchmark::State& state) {
+void AvrdudeUpload(benchmark::State& state, Board kind) {
     for (auto _ : state) {
         state.PauseTiming();
-        simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard());
-        const std::string command =
-            "timeout 60 avrdude -q -q -p atmega328p -c arduino -b 115200 -D -P /dev/" +
-            board.PortName() + " -U flash:w:" TROVELA_INTERFACE_HEX ":i >/dev/null 2>&1";
+        simavr_harness::EmulatedUno board(simavr_harness::BootloaderBoard(kind.bootloaderHex));
+        const std::string command = "timeout 60 avrdude -q -q -p atmega328p -c arduino -b " +
+                                    std::to_string(kind.baud) + " -D -P /dev/" + board.PortName() +
+                                    " -U flash:w:" TROVELA_INTERFACE_HEX ":i >/dev/null 2>&1";
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("avrdude failed");
     }
@@ -67,12 +75,22 @@ public:
 
 } // namespace
 
-BENCHMARK(TrovelaUpload)
+BENCHMARK_CAPTURE(TrovelaUpload, Uno, kUno)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(5);
-BENCHMARK(AvrdudeUpload)
+BENCHMARK_CAPTURE(AvrdudeUpload, Uno, kUno)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(TrovelaUpload, Nano, kNano)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(AvrdudeUpload, Nano, kNano)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -82,12 +100,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.medians["TrovelaUpload"];
-    const double theirs = reporter.medians["AvrdudeUpload"];
     std::printf("\n| upload (median of 5) | real time (ms) |\n|---|---|\n");
-    std::printf("| Trovela (write + read-back) | %.0f |\n| avrdude (write + verify) | %.0f |\n",
-                ours, theirs);
-    if (theirs > 0) std::printf("| ratio Trovela / avrdude | %.2f |\n", ours / theirs);
+    for (const char* board : {"Uno", "Nano"}) {
+        const double ours = reporter.medians[std::string("TrovelaUpload/") + board];
+        const double theirs = reporter.medians[std::string("AvrdudeUpload/") + board];
+        std::printf("| %s: Trovela (write + read-back) | %.0f |\n", board, ours);
+        std::printf("| %s: avrdude (write + verify) | %.0f |\n", board, theirs);
+        if (theirs > 0)
+            std::printf("| %s: ratio Trovela / avrdude | %.2f |\n", board, ours / theirs);
+    }
     benchmark::Shutdown();
     return 0;
 }

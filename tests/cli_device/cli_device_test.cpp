@@ -4,6 +4,8 @@
 
 #include "device/port_discovery.h"
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +49,25 @@ TEST_F(CliDeviceTest, ConnectWithoutHardwareFails) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out,
               " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte.\n");
+}
+
+// A board running some other sketch that prints: no interface, and the way out is the upload.
+TEST_F(CliDeviceTest, ConnectToABoardThatTalksUnaskedFailsAndNamesTheUpload) {
+    std::atomic<bool> stop = false;
+    std::thread sketch([this, &stop] {
+        while (!stop) {
+            peer.SendUnasked({'7', '\r', '\n'});
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const Outcome outcome = Run({"--connect", peer.PortName()});
+    stop = true;
+    sketch.join();
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, " Hardware an " + peer.PortName() +
+                               " sendet von sich aus Daten: keine Trovela-Firmware? Einrichten "
+                               "mit „trovela --upload " +
+                               peer.PortName() + "“.\n");
 }
 
 TEST_F(CliDeviceTest, CtrlShowsTheLineAndConnectsAt19200TwoStopBits) {

@@ -9,6 +9,7 @@
 #include "device/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -123,26 +124,62 @@ TEST_F(ConnectTest, NothingAnsweringIsReportedAndClosed) {
     EXPECT_EQ(result.message, " Hardware an " + Port() + " nicht erkannt, nur Simulationswerte.");
     EXPECT_FALSE(device::IsConnected());
     EXPECT_EQ(device::PortDescriptor(), 0);
-    // The first attempt asks again once a bootloader would have let go; the second asks once.
-    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211}));
+    // Only input questions, on both attempts; the second ends at 9600 8N1.
+    const Bytes asked = peer.Received();
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 211), std::ssize(asked));
     EXPECT_EQ(peer.Line(), (LineSettings{9600, 8, 1, false}));
 }
 
-// A Uno resets when the port opens; its bootloader swallows what comes in its first second.
-// Here the board answers only from a second after the first query on, and is found at once.
-TEST_F(ConnectTest, ABoardStillInItsBootloaderIsFoundByTheFirstAttempt) {
-    peer.Answer(13, {3});
-    std::thread firmwareStart([this] {
-        peer.WaitReceived(1, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        peer.Answer(211, {0});
-    });
-    const auto result = Connect();
-    firmwareStart.join();
-    EXPECT_EQ(result.message,
-              " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script");
-    // Nothing in between: every byte would keep a bootloader listening.
-    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211, 13}));
+// A Uno resets when the port opens; its factory bootloader keeps the sketch from answering
+// for about 1.5 s, a slow board longer. A board that starts answering within 2.5 s of the
+// open is named by the first attempt. The quiet time is counted from before the connect,
+// so a busy machine can only make the board ready earlier than the connect expects.
+TEST_F(ConnectTest, ABoardThatStartsAnsweringLateIsFoundByTheFirstAttempt) {
+    for (const int quietMs : {0, 500, 1000, 1500, 2000, 2500}) {
+        ResetDevice();
+        pty_peer::PtyPeer board;
+        board.Answer(211, {0});
+        board.Answer(13, {3});
+        board.IgnoreUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(quietMs));
+        const auto result = device::ConnectProcedure(board.PortName(), false, nullptr);
+        EXPECT_EQ(result.message, " Hardware an " + board.PortName() +
+                                      " verhält sich wie ein Arduino mit Quintrel-Script")
+            << quietMs << " ms";
+        EXPECT_TRUE(result.connected) << quietMs << " ms";
+    }
+}
+
+// An interface speaks only when asked. A board that sends on its own (a Uno still running
+// some other sketch that prints) is no interface, whether it talks from the start or only
+// once its sketch has started, after the first question.
+TEST_F(ConnectTest, ABoardThatTalksUnaskedIsNoInterface) {
+    for (const bool fromTheStart : {true, false}) {
+        ResetDevice();
+        pty_peer::PtyPeer board;
+        // What such a sketch answers to a question is its own output as well.
+        for (const std::uint8_t command : {211, 13, 1})
+            board.Answer(command, {'4', '2'});
+        std::atomic<bool> stop = false;
+        std::thread sketch([&] {
+            if (!fromTheStart) board.WaitReceived(1, 5000);
+            while (!stop) {
+                board.SendUnasked({'5', '1', '2', '\r', '\n'});
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        const auto result = device::ConnectProcedure(board.PortName(), false, nullptr);
+        stop = true;
+        sketch.join();
+        EXPECT_FALSE(result.connected) << fromTheStart;
+        EXPECT_TRUE(result.talksUnasked) << fromTheStart;
+        EXPECT_EQ(result.message, " Hardware an " + board.PortName() +
+                                      " sendet von sich aus Daten: keine Trovela-Firmware? Auf "
+                                      "der Startseite „Arduino Uno R3 einmalig einrichten“ wählen.")
+            << fromTheStart;
+        EXPECT_FALSE(device::IsConnected());
+        EXPECT_EQ(device::PortDescriptor(), 0);
+    }
 }
 
 TEST_F(ConnectTest, MissingPortGivesNoConnection) {
@@ -193,7 +230,8 @@ TEST_F(ConnectTest, SecondAttemptFindsThePiPico) {
     EXPECT_EQ(result.message,
               " Hardware an " + Port() + " verhält sich wie ein Pi Pico RP2040 als Quintrel!");
     EXPECT_TRUE(device::IsConnected());
-    EXPECT_EQ(peer.Received(), (Bytes{211, 211, 211})); // no identification on the second attempt
+    const Bytes asked = peer.Received(); // no identification on the second attempt
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 211), std::ssize(asked));
 }
 
 // With stdin closed the first attempt's port gets descriptor 0; it must still count as open,

@@ -1,8 +1,10 @@
 // Trovela's own connect procedure and facade against the interface firmware on the emulated
 // Uno: what the I/O panel would show and set.
 #include "emulated_uno.h"
+#include "recording_ui.h"
 #include "upload_fixture.h"
 
+#include "device/arduino_upload.h"
 #include "device/detection.h"
 
 namespace {
@@ -51,6 +53,29 @@ TEST_F(FacadeOnEmulatedUno, OutputsAndTheAnalogOutputShowOnThePins) {
     device::WriteAnalog(128);
     ASSERT_GE(device::ReadInputs(), 0);
     EXPECT_NEAR(board_.PinDutyCycle(10), 129.0 / 256, 0.005);
+}
+
+// A reused Uno still runs a sketch that prints; it starts once the bootloader has let go, after
+// the connect's first questions. It is no interface until the upload has replaced it.
+TEST_F(UploadTest, AReusedUnoThatPrintsIsAnInterfaceOnlyAfterTheUpload) {
+    EmulatedUno board(simavr_harness::ChatteringUno());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    const std::string port = board.PortName();
+    const auto before = device::ConnectProcedure(port, false, nullptr);
+    EXPECT_FALSE(before.connected);
+    EXPECT_EQ(before.message, " Hardware an " + port +
+                                  " sendet von sich aus Daten: keine Trovela-Firmware? Auf der "
+                                  "Startseite „Arduino Uno R3 einmalig einrichten“ wählen.");
+    EXPECT_EQ(device::PortDescriptor(), 0);
+
+    // Closing the port left DTR up (no hang-up on close), so the upload's open does not reset
+    // the board, and its own reset pulse does not cross a pseudo-terminal: press the button.
+    board.PressReset();
+    RecordingUi ui(port);
+    ASSERT_TRUE(device::UploadFirmware(port, ui)) << ui.statuses.back();
+    ASSERT_FALSE(ui.connects.empty());
+    EXPECT_EQ(ui.connects.front(),
+              " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
 }
 
 } // namespace

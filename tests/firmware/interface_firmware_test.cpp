@@ -129,4 +129,24 @@ TEST(InterfaceFirmwareLine, AnswersNothingAtAnotherBaudRate) {
     EXPECT_GT(board.DroppedBytes(), 0u);
 }
 
+// Behind the bootloader a Uno leaves the factory with, the firmware starts only after the
+// bootloader's three LED flashes on pin 13 and its second of listening, once the open has
+// reset the board; what is asked before that goes unanswered.
+TEST(InterfaceFirmwareLine, StartsAfterTheFactoryBootloaderHasFlashedThreeTimes) {
+    EmulatedUno board(simavr_harness::ProgrammedUno());
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    board.WatchEdges(13);
+    RawLine line(board.PortName(), 9600);
+    std::optional<std::uint8_t> reply;
+    int asked = 0;
+    for (; !reply && asked < 300; ++asked) {
+        line.Send({kIdentifySketch});
+        reply = line.Receive(100);
+    }
+    ASSERT_EQ(reply, 3);
+    EXPECT_EQ(board.AutoResets(), 1);
+    EXPECT_EQ(board.RisingEdges(), 3);
+    EXPECT_GT(asked, 1);
+}
+
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "device/arduino_upload.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -29,6 +31,7 @@ TEST_F(UploadToEmulatedUno, ProgramsTheFlashAndConnectsToTheNewInterface) {
         "Schnittstelle geöffnet.",
         "Arduino Reset",
         "Reset OK, Synchronisation...",
+        "Bootloader antwortet mit 115200 Baud (Optiboot, Arduino Uno R3).",
         "Sychronisiert.",
         "Arduino Uno R3 erkannt",
         "Initialisierung  erfolgt",
@@ -79,6 +82,31 @@ TEST_F(UploadToEmulatedUno, AFreshlyPluggedUnoIsFoundAtTheFirstConnect) {
     EXPECT_EQ(board.AutoResets(), 1);
 }
 
+// What avrdude reads from the flash through the bootloader at baud, from address 0 on;
+// empty when it failed, with its output in failure.
+std::vector<std::uint8_t> AvrdudeReadsFlash(EmulatedUno& board, int baud, std::string& failure) {
+    // avrdude's own reset pulse does not cross a pseudo-terminal: press the button for it.
+    const std::string dump = testing::TempDir() + "avrdude_readback.bin";
+    const std::string output = testing::TempDir() + "avrdude_readback.log";
+    std::remove(dump.c_str());
+    board.PressReset();
+    const std::string command = "timeout 60 avrdude -q -q -p atmega328p -c arduino -b " +
+                                std::to_string(baud) + " -P /dev/" + board.PortName() +
+                                " -U flash:r:" + dump + ":r >" + output + " 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::ostringstream text;
+        text << command << "\n" << std::ifstream(output).rdbuf();
+        failure = text.str();
+        return {};
+    }
+    std::ifstream file(dump, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    return {bytes.begin(), bytes.begin() + std::min(count, bytes.size())};
+}
+
 TEST_F(UploadToEmulatedUno, AvrdudeReadsBackWhatTheUploadWrote) {
     EmulatedUno board(BootloaderBoard());
     ASSERT_TRUE(board.Ok()) << board.Error();
@@ -87,22 +115,40 @@ TEST_F(UploadToEmulatedUno, AvrdudeReadsBackWhatTheUploadWrote) {
     ASSERT_TRUE(device::UploadFirmware(board.PortName(), ui));
     ASSERT_EQ(device::PortDescriptor(), 0);
 
-    // avrdude's own reset pulse does not cross a pseudo-terminal: press the button for it.
-    const std::string dump = testing::TempDir() + "avrdude_readback.bin";
-    const std::string output = testing::TempDir() + "avrdude_readback.log";
-    std::remove(dump.c_str());
-    board.PressReset();
-    const std::string command =
-        "timeout 60 avrdude -q -q -p atmega328p -c arduino -b 115200 -P /dev/" + board.PortName() +
-        " -U flash:r:" + dump + ":r >" + output + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << std::ifstream(output).rdbuf();
-
-    std::ifstream file(dump, std::ios::binary);
-    const std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(file)),
-                                         std::istreambuf_iterator<char>());
+    std::string failure;
+    const auto read = AvrdudeReadsFlash(board, 115200, failure);
     const auto image = ImageBytes();
-    ASSERT_GE(read.size(), image.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.begin() + image.size()), image);
+    EXPECT_EQ(Prefix(read, image.size()), image) << failure;
+}
+
+// Most Nano clones carry the older bootloader, which speaks only at 57600 baud: the upload
+// finds it once the Uno's speed went unanswered, the new firmware answers, and avrdude at
+// that speed reads back what was written.
+TEST_F(UploadToEmulatedUno, ANanoWithTheOlderBootloaderIsProgrammedAt57600Baud) {
+    EmulatedUno board(BootloaderBoard(TROVELA_ATMEGABOOT_HEX));
+    ASSERT_TRUE(board.Ok()) << board.Error();
+    const std::string port = board.PortName();
+    RecordingUi ui(port);
+
+    ASSERT_TRUE(device::UploadFirmware(port, ui)) << ui.statuses.back();
+
+    const auto logged = [&](const std::string& line) {
+        return std::find(ui.log.begin(), ui.log.end(), line) != ui.log.end();
+    };
+    EXPECT_TRUE(logged("Versuch mit 57600 Baud."));
+    EXPECT_TRUE(logged("Bootloader antwortet mit 57600 Baud (ATmegaBOOT, z. B. Arduino Nano)."));
+    EXPECT_TRUE(logged("Arduino Nano (ATmegaBOOT) erkannt"));
+    const auto image = ImageBytes();
+    EXPECT_EQ(board.Flash(0, image.size()), image);
+    ASSERT_FALSE(ui.connects.empty());
+    EXPECT_EQ(ui.connects.front(),
+              " Hardware an " + port + " verhält sich wie ein Arduino mit Quintrel-Script");
+    EXPECT_GT(board.DroppedBytes(), 0u); // what went out at 115200 never reached the chip
+
+    device::ClosePort();
+    std::string failure;
+    const auto read = AvrdudeReadsFlash(board, 57600, failure);
+    EXPECT_EQ(Prefix(read, image.size()), image) << failure;
 }
 
 TEST_F(UploadToEmulatedUno, StopsAtAChipWithAnotherSignature) {

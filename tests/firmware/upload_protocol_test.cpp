@@ -153,7 +153,7 @@ TEST_F(UploadProtocol, RefusedDeviceParametersAreLoggedAndTheUploadGoesOn) {
     RecordingUi ui(loader.PortName());
     ui.ctrl = true;
     EXPECT_TRUE(device::UploadFirmware(loader.PortName(), ui));
-    EXPECT_EQ(ui.log[5], "Initialisierung  gescheitert.");
+    EXPECT_EQ(ui.log[6], "Initialisierung  gescheitert.");
     EXPECT_EQ(loader.Pages().size(), ImagePages().size());
 }
 

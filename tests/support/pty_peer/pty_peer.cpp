@@ -149,6 +149,7 @@ void PtyPeer::Handle(std::uint8_t byte) {
     }
     const auto found = answers_.find(byte);
     if (!answering_ || found == answers_.end()) return;
+    if (std::chrono::steady_clock::now() < ignoreUntil_) return;
     if (onlyAt_) {
         lock.unlock();
         const bool match = Line() == *onlyAt_;
@@ -160,6 +161,18 @@ void PtyPeer::Handle(std::uint8_t byte) {
     if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     if (master_ >= 0 && !reply.bytes.empty()) {
         [[maybe_unused]] const auto n = write(master_, reply.bytes.data(), reply.bytes.size());
+    }
+}
+
+void PtyPeer::IgnoreUntil(std::chrono::steady_clock::time_point moment) {
+    const std::lock_guard lock(mutex_);
+    ignoreUntil_ = moment;
+}
+
+void PtyPeer::SendUnasked(const std::vector<std::uint8_t>& bytes) {
+    const int master = master_;
+    if (master >= 0 && !bytes.empty()) {
+        [[maybe_unused]] const auto n = write(master, bytes.data(), bytes.size());
     }
 }
 

@@ -17,6 +17,7 @@
 // modem lines: requests for DTR or RTS fail on it. ReadAtMost(20000) makes a slow peer,
 // ReadAtMost(0) one that never reads.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,10 @@ public:
     void ReadAtMost(std::optional<unsigned> bytesPerSecond);
     // Read count more bytes, then no more (a line that fills up at a known point).
     void StopReadingAfter(std::size_t count);
+    // Bytes received before this moment are taken and ignored (a board still starting up).
+    void IgnoreUntil(std::chrono::steady_clock::time_point moment);
+    // Sends bytes unasked, as a board running some other program does.
+    void SendUnasked(const std::vector<std::uint8_t>& bytes);
     // Close the master now; the port hangs up.
     void Vanish();
     bool Vanished() const;
@@ -114,6 +119,7 @@ private:
     std::atomic<long> readRate_ = -1;      // bytes a second; -1 unlimited, 0 not at all
     std::optional<std::size_t> readLimit_; // received_ size at which reading stops
     bool answering_ = true;
+    std::chrono::steady_clock::time_point ignoreUntil_{};
     std::optional<std::size_t> silentFrom_; // received_ size from which nothing is answered
     bool expectValue_ = false;
     bool vanished_ = false;

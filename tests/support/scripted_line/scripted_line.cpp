@@ -1,6 +1,7 @@
 #include "scripted_line.h"
 
 #include <algorithm>
+#include <sys/ioctl.h>
 
 namespace scripted_line {
 namespace {
@@ -16,16 +17,18 @@ public:
         return device::LineStatus::Ok;
     }
     device::LineStatus Read(std::span<std::uint8_t> buffer, std::size_t& got,
-                            device::LineClock::time_point) override {
+                            device::LineClock::time_point deadline) override {
         got = 0;
+        const bool dry = script_->next >= script_->replies.size();
+        if (dry && script_->hangUpWhenDry) return device::LineStatus::HungUp;
+        const bool asked = script_->next < script_->written.size();
+        const bool awake = script_->elapsed >= script_->quietFor && (dtr_ || !script_->needsDtr);
+        if (!asked || !awake || dry) return TimeOut(deadline);
         if (script_->nextTimeOut < script_->timeOuts.size() &&
             script_->timeOuts[script_->nextTimeOut] == script_->next) {
             ++script_->nextTimeOut;
-            return device::LineStatus::TimedOut;
+            return TimeOut(deadline);
         }
-        if (script_->next >= script_->replies.size())
-            return script_->hangUpWhenDry ? device::LineStatus::HungUp
-                                          : device::LineStatus::TimedOut;
         if (buffer.empty()) return device::LineStatus::Ok;
         buffer[0] = script_->replies[script_->next++];
         got = 1;
@@ -35,11 +38,23 @@ public:
     // into the future, so replies stay where they are.
     void DiscardInput() override {}
     void DiscardOutput() override {}
-    bool SetModemLine(int, bool) override { return true; }
-    void Pause(std::chrono::milliseconds) override {}
+    bool SetModemLine(int line, bool on) override {
+        if (line == TIOCM_DTR) dtr_ = on;
+        return true;
+    }
+    void Pause(std::chrono::milliseconds duration) override { script_->elapsed += duration; }
 
 private:
+    // The wait ends at its deadline, on the virtual clock.
+    device::LineStatus TimeOut(device::LineClock::time_point deadline) {
+        const auto left = deadline - device::LineClock::now();
+        if (left > left.zero())
+            script_->elapsed += std::chrono::ceil<std::chrono::milliseconds>(left);
+        return device::LineStatus::TimedOut;
+    }
+
     std::shared_ptr<Script> script_;
+    bool dtr_ = false;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <avr_adc.h>
+#include <avr_extint.h>
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
@@ -12,6 +13,7 @@ extern "C" {
 #include <uart_pty.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdarg>
@@ -28,8 +30,9 @@ namespace simavr_harness {
 namespace {
 
 constexpr std::uint32_t kFrequency = 16000000;
-constexpr std::uint32_t kBootloaderStart = 0x7E00;
 constexpr std::uint64_t kSliceCycles = kFrequency / 1000; // 1 ms of simulated time
+// The Uno's fuses (16K CK + 65 ms) hold the chip in reset this long after every reset.
+constexpr std::uint64_t kStartUpCycles = kFrequency / 1000 * 65;
 
 // ATmega328P registers in data space.
 constexpr int kMcusr = 0x54;
@@ -111,14 +114,21 @@ EmulatedUno::EmulatedUno(const BoardOptions& options) : pty_(std::make_unique<ua
     avr_->frequency = kFrequency;
     avr_->vcc = avr_->avcc = avr_->aref = 5000;
     avr_->log = LOG_WARNING;
+    // simavr re-evaluates a low level on INT0/INT1 every cycle, masked or not, which slows the
+    // chip down by orders of magnitude while pin 2 or 3 is held low; a real chip does nothing.
+    avr_extint_set_strict_lvl_trig(avr_, 0, 0);
+    avr_extint_set_strict_lvl_trig(avr_, 1, 0);
 
     if (!options.applicationHex.empty() && !LoadHex(options.applicationHex)) return;
     bootloader_ = !options.bootloaderHex.empty();
     if (bootloader_) {
-        if (!LoadHex(options.bootloaderHex)) return;
-        // simavr has no BOOTRST fuse: every reset starts the bootloader, as on a Uno.
-        avr_->reset_pc = kBootloaderStart;
-        avr_->pc = kBootloaderStart;
+        std::uint32_t start = 0;
+        if (!LoadHex(options.bootloaderHex, &start)) return;
+        // simavr has no fuses: every reset starts the bootloader (BOOTRST), and the boot
+        // section (BOOTSZ) begins where the bootloader's image does, as its fuses would say.
+        bootStart_ = start;
+        avr_->reset_pc = bootStart_;
+        avr_->pc = bootStart_;
     }
     if (!OpenPseudoTerminal()) return;
     InterposeLineCheck();
@@ -149,7 +159,7 @@ EmulatedUno::~EmulatedUno() {
     }
 }
 
-bool EmulatedUno::LoadHex(const std::string& path) {
+bool EmulatedUno::LoadHex(const std::string& path, std::uint32_t* lowest) {
     ihex_chunk_p chunks = nullptr;
     const int count = read_ihex_chunks(path.c_str(), &chunks);
     if (count <= 0) {
@@ -163,6 +173,7 @@ bool EmulatedUno::LoadHex(const std::string& path) {
             return false;
         }
         avr_loadcode(avr_, chunks[i].data, chunks[i].size, chunks[i].baseaddr);
+        if (lowest && (i == 0 || chunks[i].baseaddr < *lowest)) *lowest = chunks[i].baseaddr;
     }
     free_ihex_chunks(chunks);
     return true;
@@ -272,21 +283,56 @@ void EmulatedUno::Run() {
             std::lock_guard<std::mutex> lock(mutex_);
             WatchHostOpens();
             RunSlice();
-            cycle_ = avr_->cycle;
+            cycle_ = avr_->cycle + heldCycles_;
         }
         Pace();
+        // std::mutex is not fair: a chip behind real time would take it again at once and
+        // starve a caller. Whoever waits goes first.
+        while (waiting_.load() > 0 && !stop_)
+            std::this_thread::yield();
     }
 }
 
+EmulatedUno::ChipAccess::ChipAccess(EmulatedUno& board) : board_(board) {
+    ++board_.waiting_;
+    board_.mutex_.lock();
+    --board_.waiting_;
+}
+
+EmulatedUno::ChipAccess::~ChipAccess() {
+    board_.mutex_.unlock();
+}
+
 void EmulatedUno::RunSlice() {
-    const std::uint64_t end = avr_->cycle + kSliceCycles;
-    while (avr_->cycle < end) {
+    std::uint64_t left = kSliceCycles;
+    while (left > 0) {
+        // Every reset (external, watchdog, power-on) leaves the chip at its reset address.
+        if (avr_->pc == avr_->reset_pc && !startUpDone_) {
+            startUpDone_ = true;
+            startUpLeft_ = kStartUpCycles;
+        } else if (avr_->pc != avr_->reset_pc) {
+            startUpDone_ = false;
+        }
+        if (startUpLeft_ > 0) {
+            // Held in reset: time passes, nothing runs, and what the host sends is lost. The
+            // chip's clock stands still, or its timers (the watchdog) would count on.
+            const std::uint64_t step = std::min(left, startUpLeft_);
+            heldCycles_ += step;
+            startUpLeft_ -= step;
+            left -= step;
+            pty_->pty.in.read = pty_->pty.in.write; // as the reader, take all that is there
+            continue;
+        }
+        const std::uint64_t before = avr_->cycle;
         const int state = avr_run(avr_);
         if (state == cpu_Done || state == cpu_Crashed) {
             // A crashed chip stays dead, like a board that hangs; keep the time flowing.
-            avr_->cycle = end;
+            avr_->cycle += left;
             return;
         }
+        // A reset may start the counter again; count at least one cycle per step.
+        const std::uint64_t spent = avr_->cycle > before ? avr_->cycle - before : 1;
+        left -= std::min(left, spent);
     }
 }
 
@@ -341,14 +387,14 @@ void EmulatedUno::ResetIntoBootloader() {
 
 void EmulatedUno::ResetExternally() {
     avr_reset(avr_);
-    if (bootloader_) avr_->pc = kBootloaderStart;
+    if (bootloader_) avr_->pc = bootStart_;
     // avr_reset clears MCUSR; the bootloader stays only after an external reset.
     avr_->data[kMcusr] |= kExtrf;
     DisableUartPollSleep();
 }
 
 void EmulatedUno::PressReset() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     ResetExternally();
 }
 
@@ -363,20 +409,20 @@ void EmulatedUno::WaitForCycles(std::uint64_t cycles) {
 }
 
 void EmulatedUno::SetAnalogInput(int channel, int millivolts) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0 + channel),
                   static_cast<std::uint32_t>(millivolts));
 }
 
 void EmulatedUno::DriveInput(int pin, bool high) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit), high ? 1 : 0);
 }
 
 bool EmulatedUno::PinLevel(int pin) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_ioport_state_t state{};
     avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
     const unsigned mask = 1u << a.bit;
@@ -385,30 +431,41 @@ bool EmulatedUno::PinLevel(int pin) {
 
 bool EmulatedUno::PinIsOutput(int pin) {
     const PinAddress a = AddressOf(pin);
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     avr_ioport_state_t state{};
     avr_ioctl(avr_, AVR_IOCTL_IOPORT_GETSTATE(a.port), &state);
     return state.ddr & (1u << a.bit);
 }
 
-double EmulatedUno::PinDutyCycle(int pin) {
+bool EmulatedUno::WatchEdges(int pin) {
     const PinAddress a = AddressOf(pin);
-    avr_irq_t* pinIrq = nullptr;
-    bool initial = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pinIrq = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
-        initial = pinIrq->value != 0;
-        edges_.clear();
-        avr_connect_irq(pinIrq, edgeIrq_);
-    }
-    WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
+    const ChipAccess access(*this);
+    if (watched_) avr_unconnect_irq(watched_, edgeIrq_);
+    watched_ = avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(a.port), a.bit);
+    edges_.clear();
+    avr_connect_irq(watched_, edgeIrq_);
+    return watched_->value != 0;
+}
+
+std::vector<EmulatedUno::Edge> EmulatedUno::StopWatchingEdges() {
+    const ChipAccess access(*this);
+    if (watched_) avr_unconnect_irq(watched_, edgeIrq_);
+    watched_ = nullptr;
     std::vector<Edge> edges;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        avr_unconnect_irq(pinIrq, edgeIrq_);
-        edges.swap(edges_);
-    }
+    edges.swap(edges_);
+    return edges;
+}
+
+int EmulatedUno::RisingEdges() {
+    const ChipAccess access(*this);
+    return static_cast<int>(
+        std::count_if(edges_.begin(), edges_.end(), [](const Edge& edge) { return edge.high; }));
+}
+
+double EmulatedUno::PinDutyCycle(int pin) {
+    const bool initial = WatchEdges(pin);
+    WaitForCycles(kFrequency / 25); // 40 ms: about 20 periods at 490 Hz
+    const std::vector<Edge> edges = StopWatchingEdges();
     // Whole periods only: from the first rising edge to the last one.
     std::size_t first = 0;
     while (first < edges.size() && !edges[first].high)
@@ -425,7 +482,7 @@ double EmulatedUno::PinDutyCycle(int pin) {
 }
 
 std::vector<std::uint8_t> EmulatedUno::Flash(std::uint32_t address, std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const ChipAccess access(*this);
     if (address + count > avr_->flashend + 1) return {};
     return {avr_->flash + address, avr_->flash + address + count};
 }
