@@ -3,16 +3,19 @@
 // the output and the messages.
 #include "record_command.h"
 #include "interrupt_signals.h"
+#include "output_file.h"
+#include "tick_grid.h"
 #include "virtual_clock.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
 #include "device/facade.h"
+#include "device/file_error_text.h"
 #include "device/lcd.h"
+#include "device/safe_file.h"
 #include "device/settings.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/duration_table.h"
-#include "recorders/measurement_file.h"
 #include "recorders/measurement_settings.h"
 #include "recorders/recording_export.h"
 #include "recorders/time_recorder.h"
@@ -26,7 +29,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -143,7 +145,7 @@ struct Recording {
     std::function<bool()> running;
     std::function<std::uint32_t()> elapsed;
     std::function<recorders::ExportCells()> cells;
-    std::function<bool()> saveImage;
+    std::function<int()> saveImage;
 };
 
 template <typename Recorder>
@@ -191,22 +193,19 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             [&] { return SaveRecordingImage(options, recorder, plot); }};
 }
 
-// Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
-// on when a tick came more than one interval late. False when interrupted.
+// Fires the ticks as a precise toolkit timer does (tick_grid.h). False when interrupted.
 bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Terminal& terminal) {
     VirtualClock clock(virtualClock);
     SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
     recording.click();
-    std::int64_t deadline = MonotonicNanoseconds() + interval;
+    TickGrid grid(MonotonicNanoseconds(), interval);
     while (recording.running() && !Interrupted()) {
         if (virtualClock) {
             clock.now += static_cast<std::uint32_t>(recording.interval);
         } else {
-            if (!SleepUntil(deadline)) break;
-            deadline += interval;
-            const std::int64_t now = MonotonicNanoseconds();
-            if (deadline < now) deadline = now + interval;
+            if (!SleepUntil(grid.Deadline())) break;
+            grid.Advance(MonotonicNanoseconds());
         }
         recording.tick();
         terminal.Progress(recording.elapsed());
@@ -242,55 +241,65 @@ std::unique_ptr<QApplication> ImageApplication() {
     return application;
 }
 
-// Whether the image can be saved at the end. Unlike the measurement file it is not written
-// empty now: a recording that could not be drawn must not leave a broken PNG behind, nor
-// replace an older picture before there is a new one.
-bool CanWriteImage(const std::string& path) {
-    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
-    const int probe = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (probe < 0) return false;
-    close(probe);
-    unlink(path.c_str());
-    return true;
-}
+// The automatic saves of a slow recording: the first failure is told with its reason, as is a
+// new reason and the first save that works again; at the end how many failed.
+class AutoSaveReport {
+public:
+    AutoSaveReport(const std::string& path, Terminal& terminal)
+        : path_(path), terminal_(terminal) {}
+
+    void Save(const std::string& text) {
+        const int err = device::SaveFileSafely(path_, text);
+        ++saves_;
+        if (err != 0) ++failures_;
+        if (err != 0 && err != lastError_) {
+            terminal_.Message(" Datei-Fehler: " + device::FileErrorMessage(path_, err) +
+                              " (automatische Speicherung, die Aufzeichnung läuft weiter)");
+        } else if (err == 0 && lastError_ != 0) {
+            terminal_.Message(" Datei wieder gespeichert: " + path_);
+        }
+        lastError_ = err;
+    }
+    void Summary() const {
+        if (failures_ == 0) return;
+        std::fprintf(stderr, " Datei-Fehler: %d von %d automatischen Speicherungen gescheitert\n",
+                     failures_, saves_);
+    }
+
+private:
+    const std::string& path_;
+    Terminal& terminal_;
+    int saves_ = 0;
+    int failures_ = 0;
+    int lastError_ = 0;
+};
 
 int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
-    bool fileFault = false;
+    AutoSaveReport autoSaves(options.out, terminal);
     host.autoSave = [&] {
-        if (options.out.empty()) return;
-        const bool saved =
-            recorders::ReplaceFileAtomically(options.out, recorders::ExportText(recording.cells()));
-        if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
-        fileFault = !saved;
+        if (!options.out.empty()) autoSaves.Save(recorders::ExportText(recording.cells()));
     };
-    // A file that cannot be written is found before the recording, not after it.
-    // The image first, so that a wrong image leaves no empty measurement file behind.
-    const bool imageWritable = options.image.empty() || CanWriteImage(options.image);
-    if (!imageWritable ||
-        (!options.out.empty() && !recorders::ReplaceFileAtomically(options.out, ""))) {
-        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
-                     (imageWritable ? options.out : options.image).c_str());
-        return kBadCall;
-    }
+    if (!CanSave(options.image) || !CanSave(options.out)) return kBadCall;
     Connect(options.port, terminal);
     const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
     int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;
+    autoSaves.Summary();
     const std::string text = recorders::ExportText(recording.cells());
     bool toStdout = options.out.empty();
-    if (!toStdout && !recorders::ReplaceFileAtomically(options.out, text)) {
+    if (const int err = toStdout ? 0 : device::SaveFileSafely(options.out, text); err != 0) {
         // Nothing is lost: what the file should hold goes to stdout instead.
         std::fprintf(stderr, " Datei-Fehler: %s, die Messdaten folgen auf stdout\n",
-                     options.out.c_str());
+                     device::FileErrorMessage(options.out, err).c_str());
         toStdout = true;
         if (code == kDone) code = kBadCall;
     }
     if (toStdout) std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!options.image.empty() && !recording.saveImage()) {
-        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
-                     options.image.c_str());
+    if (const int err = options.image.empty() ? 0 : recording.saveImage(); err != 0) {
+        std::fprintf(stderr, " Datei-Fehler: %s\n",
+                     device::FileErrorMessage(options.image, err).c_str());
         if (code == kDone) code = kBadCall;
     }
     return code;

@@ -1,5 +1,6 @@
 // trovela --record: the command line of a headless recording. Every option is one row of the
 // table below, with the recorders it applies to.
+#include "option_value.h"
 #include "record_command.h"
 
 #include "recorders/duration_table.h"
@@ -221,7 +222,8 @@ bool ApplyOption(const Arguments& args, std::size_t& i, unsigned kind, RecordOpt
         std::fprintf(stderr, "%s: Wert fehlt\n", option->name);
         return false;
     }
-    return option->apply(args[++i], options);
+    ++i;
+    return NonEmptyValue(option->name, args[i]) && option->apply(args[i], options);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// When the ticks of a real-time recording fall due: as a precise toolkit timer fires, on the grid
+// start + n * interval, so that a tick that comes a little late does not move the ones after it.
+// Only a tick more than a whole interval late starts a new grid from now on, instead of firing
+// the missed ticks in a burst.
+#include <cstdint>
+
+namespace cli {
+
+class TickGrid {
+public:
+    TickGrid(std::int64_t start, std::int64_t interval)
+        : interval_(interval), deadline_(start + interval) {}
+
+    std::int64_t Deadline() const { return deadline_; }
+
+    // The tick of Deadline() has fired at now: the deadline of the next one.
+    std::int64_t Advance(std::int64_t now) {
+        deadline_ += interval_;
+        if (deadline_ < now) deadline_ = now + interval_;
+        return deadline_;
+    }
+
+private:
+    std::int64_t interval_;
+    std::int64_t deadline_;
+};
+
+} // namespace cli
