@@ -392,38 +392,80 @@ TEST_F(CliRecord, AFullDiskKeepsTheOldFilesAndExitsTwo) {
     EXPECT_THAT(result.err, HasSubstr("voll/ty.txt: Datenträger voll"));
 }
 
-// The new file is on the disk before it takes the old one's name: a power cut after the rename
-// must not leave an empty file.
-TEST_F(CliRecord, TheNewFileIsSyncedBeforeItReplacesTheOld) {
-    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
-    std::ofstream(dir / "ty.txt") << "alte Messung\n";
-    const Finished result = test::RunProcess(
-        "/usr/bin/strace",
-        {"-f", "-qq", "-o", "trace.log", "-e",
-         "trace=openat,fsync,fdatasync,rename,renameat,renameat2", TROVELA_BINARY, "--record", "TY",
-         "--duration", "1 Sekunde", "--virtual-clock", "--out", "ty.txt"},
-        dir.string());
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string temporaryFd;
-    bool synced = false;
-    bool renamed = false;
-    for (const std::string& line : Lines(TempDir::Read(dir / "trace.log"))) {
-        if (line.find("openat(") != std::string::npos &&
-            line.find(".trovela-save-") != std::string::npos) {
-            temporaryFd = line.substr(line.rfind("= ") + 2);
-            synced = false;
-        } else if (!temporaryFd.empty() &&
-                   (line.find("fsync(" + temporaryFd + ")") != std::string::npos ||
-                    line.find("fdatasync(" + temporaryFd + ")") != std::string::npos)) {
-            synced = true;
-        } else if (line.find("rename") != std::string::npos &&
-                   line.find(".trovela-save-") != std::string::npos) {
-            EXPECT_TRUE(synced) << line;
-            renamed = true;
+// The calls on the file that a save wrote, in the order of the trace, repeats merged: from its
+// opening for writing (a path that contains marker) to its close, and a rename of it.
+std::string CallsOnTheSavedFile(const std::string& trace, const std::string& marker) {
+    std::string calls;
+    std::string fd;
+    const auto add = [&calls](const std::string& call) {
+        if (!calls.ends_with(call)) calls += (calls.empty() ? "" : " ") + call;
+    };
+    for (const std::string& line : Lines(trace)) {
+        const std::size_t paren = line.find('(');
+        if (paren == std::string::npos) continue;
+        const std::size_t nameStart = line.rfind(' ', paren) + 1;
+        std::string name = line.substr(nameStart, paren - nameStart);
+        if (name == "fdatasync") name = "fsync";
+        const std::string args = line.substr(paren + 1);
+        if (fd.empty() && name == "openat" && line.find(marker) != std::string::npos &&
+            line.find("O_WRONLY") != std::string::npos) {
+            fd = line.substr(line.rfind("= ") + 2);
+        } else if (!fd.empty() && (args.starts_with(fd + ",") || args.starts_with(fd + ")"))) {
+            add(name);
+            if (name == "close") fd.clear();
+        } else if (name.starts_with("rename") && line.find(marker) != std::string::npos) {
+            add("rename");
         }
     }
-    EXPECT_TRUE(renamed);
-    EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
+    return calls;
+}
+
+// What reaches the disk and in which order, seen with strace: a new file is synced before it
+// takes the old one's name, so that a power cut never leaves an empty file; a file written in
+// place (the folder takes no new file) first gets the room for all of its new content, then
+// loses its old tail and is synced.
+TEST_F(CliRecord, SavesReachTheDiskInAnOrderThatLosesNothing) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
+    fs::permissions(dir, fs::perms::all);
+    fs::create_directory(dir / "fest");
+    std::ofstream(dir / "fest" / "ty.txt") << std::string(5000, 'x');
+    fs::permissions(dir / "fest" / "ty.txt", fs::perms(0666));
+    fs::permissions(dir / "fest", fs::perms(0555));
+    std::ofstream(dir / "ty.txt") << "alte Messung\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> user; // run as
+        std::string out;
+        std::string marker;
+        std::string calls;
+    };
+    const std::vector<std::string> nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+    const Case cases[] = {
+        {"replaced", {}, "ty.txt", ".trovela-save-", "write fsync close rename"},
+        {"in place", geteuid() == 0 ? nobody : std::vector<std::string>{}, "fest/ty.txt",
+         "fest/ty.txt", "fallocate write ftruncate fsync close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"-f",
+                                         "-qq",
+                                         "-o",
+                                         "trace.log",
+                                         "-e",
+                                         "trace=openat,write,fallocate,ftruncate,fsync,fdatasync,"
+                                         "close,rename,renameat,renameat2"};
+        args.insert(args.end(), c.user.begin(), c.user.end());
+        args.push_back(TROVELA_BINARY);
+        for (const std::string& arg :
+             Record({"TY", "--duration", "1 Sekunde", "--virtual-clock", "--out", c.out}))
+            args.push_back(arg);
+        const Finished result = test::RunProcess("/usr/bin/strace", args, dir.string());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(CallsOnTheSavedFile(TempDir::Read(dir / "trace.log"), c.marker), c.calls);
+        EXPECT_EQ(Lines(TempDir::Read(dir / c.out)).size(), 51u);
+    }
+    fs::permissions(dir / "fest", fs::perms::all);
 }
 
 TEST_F(CliRecord, ATerminalShowsTheProgress) {
