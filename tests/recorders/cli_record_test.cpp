@@ -446,15 +446,13 @@ TEST_F(CliRecord, SavesReachTheDiskInAnOrderThatLosesNothing) {
         {"in place", geteuid() == 0 ? nobody : std::vector<std::string>{}, "fest/ty.txt",
          "fest/ty.txt", "fallocate write ftruncate fsync close"},
     };
+    const std::string traced =
+        "trace=openat,write,fallocate,ftruncate,fsync,fdatasync,close,rename,renameat,renameat2";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"-f",
-                                         "-qq",
-                                         "-o",
-                                         "trace.log",
-                                         "-e",
-                                         "trace=openat,write,fallocate,ftruncate,fsync,fdatasync,"
-                                         "close,rename,renameat,renameat2"};
+        // LeakSanitizer refuses to run under a tracer: the sanitizer build leaves it out here.
+        std::vector<std::string> args = {
+            "-f", "-qq", "-o", "trace.log", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", traced};
         args.insert(args.end(), c.user.begin(), c.user.end());
         args.push_back(TROVELA_BINARY);
         for (const std::string& arg :
