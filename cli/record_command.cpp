@@ -198,17 +198,19 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
     VirtualClock clock(virtualClock);
     SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
-    recording.click();
-    TickGrid grid(MonotonicNanoseconds(), interval);
-    while (recording.running() && !Interrupted()) {
-        if (virtualClock) {
-            clock.now += static_cast<std::uint32_t>(recording.interval);
-        } else {
-            if (!SleepUntil(grid.Deadline())) break;
-            grid.Advance(MonotonicNanoseconds());
-        }
+    const auto goesOn = [&recording] { return recording.running() && !Interrupted(); };
+    const auto tick = [&] {
         recording.tick();
         terminal.Progress(recording.elapsed());
+        return goesOn();
+    };
+    recording.click();
+    if (goesOn() && virtualClock) {
+        do {
+            clock.now += static_cast<std::uint32_t>(recording.interval);
+        } while (tick());
+    } else if (goesOn()) {
+        RunOnGrid(interval, MonotonicNanoseconds, SleepUntil, tick);
     }
     if (recording.running()) recording.click();
     terminal.Finish(recording.elapsed());

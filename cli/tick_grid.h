@@ -26,4 +26,16 @@ private:
     std::int64_t deadline_;
 };
 
+// Sleeps until each deadline of the grid that starts at now(), then calls tick(), until tick()
+// returns false or sleepUntil() does (an interrupt). The clock and the sleep are passed in so
+// that the schedule can be run on a clock of the caller's choosing.
+template <typename Now, typename SleepUntil, typename Tick>
+void RunOnGrid(std::int64_t interval, Now now, SleepUntil sleepUntil, Tick tick) {
+    TickGrid grid(now(), interval);
+    do {
+        if (!sleepUntil(grid.Deadline())) return;
+        grid.Advance(now());
+    } while (tick());
+}
+
 } // namespace cli
