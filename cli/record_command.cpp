@@ -280,8 +280,11 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
     AutoSaveReport autoSaves(options.out, terminal);
+    // A stream (--out /dev/stdout, a FIFO) gets the measurement once, at the end: each automatic
+    // save would send all of it again.
+    const bool autoSave = !options.out.empty() && !device::SavesAsStream(options.out);
     host.autoSave = [&] {
-        if (!options.out.empty()) autoSaves.Save(recorders::ExportText(recording.cells()));
+        if (autoSave) autoSaves.Save(recorders::ExportText(recording.cells()));
     };
     if (!CanSave(options.image) || !CanSave(options.out)) return kBadCall;
     Connect(options.port, terminal);

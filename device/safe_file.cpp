@@ -223,6 +223,11 @@ int SaveFileSafely(const std::string& path, std::string_view content) {
     return kNotAnOrdinaryFile;
 }
 
+bool SavesAsStream(const std::string& path) {
+    Target target;
+    return Examine(path, target) == 0 && target.kind == TargetKind::Stream;
+}
+
 int CheckSaveable(const std::string& path) {
     Target target;
     if (const int err = Examine(path, target); err != 0) return err;

@@ -27,6 +27,10 @@ int SaveFileSafely(const std::string& path, std::string_view content);
 // without touching anything, so an old file stays as it is (and a FIFO is not opened).
 int CheckSaveable(const std::string& path);
 
+// True when SaveFileSafely writes `path` as a stream (a FIFO or a character device, links
+// followed): each save adds to what the reader got instead of replacing it.
+bool SavesAsStream(const std::string& path);
+
 // The prefix every temporary of SaveFileSafely begins with; the rest is "<pid>-<number>".
 inline constexpr std::string_view kSaveTemporaryPrefix = ".trovela-save-";
 

@@ -333,31 +333,37 @@ TEST_F(CliRecord, FilesThatCannotBeWrittenExitTwoAndDestroyNothing) {
     ASSERT_EQ(symlink(full.c_str(), (dir / "ty.txt").c_str()), 0);
     const std::string expected = TimeExport(recorders::kChannelA, 1200, 1800000, 51.0);
 
-    // Every automatic save of the half hour fails: told once, counted at the end.
-    Finished result = Run({"TY", "--duration", "30 Minuten", "--virtual-clock", "--out", "ty.txt"});
+    // A device at the end: the data goes to stdout, the device and the link stay.
+    Finished result = Run({"BIT", "--duration", "1 Sekunde", "--virtual-clock", "--out", "ty.txt"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, expected);
-    EXPECT_THAT(result.err, HasSubstr(" Datei-Fehler: ty.txt: Datenträger voll (automatische "
-                                      "Speicherung, die Aufzeichnung läuft weiter)\n"));
-    std::smatch counted;
-    ASSERT_TRUE(std::regex_search(
-        result.err, counted,
-        std::regex(" Datei-Fehler: ([0-9]+) von ([0-9]+) automatischen Speicherungen gescheitert")))
-        << result.err;
-    EXPECT_EQ(counted[1], counted[2]);
-    EXPECT_GT(std::stoi(counted[1]), 1000);
-    EXPECT_THAT(result.err, HasSubstr("die Messdaten folgen auf stdout"));
+    EXPECT_EQ(Lines(result.out).size(), 51u);
+    EXPECT_THAT(result.err, HasSubstr("ty.txt: Datenträger voll, die Messdaten folgen auf stdout"));
     struct stat st {};
     EXPECT_EQ(lstat((dir / "ty.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(stat(full.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 
-    // A fast recording saves only at its end; its failure is not lost either.
-    result = Run({"BIT", "--duration", "1 Sekunde", "--virtual-clock", "--out", "ty.txt"});
+    // The automatic saves of the half hour fail once the file outgrows a limit of 1 KB: told as
+    // they begin, counted at the end; the file keeps the last save that worked.
+    const std::string limited =
+        "trap '' XFSZ; ulimit -f 2; exec \"$0\" --record TY --duration '30 Minuten' "
+        "--virtual-clock --out klein.txt";
+    result = test::RunProcess("/bin/sh", {"-c", limited, TROVELA_BINARY}, dir.string());
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(Lines(result.out).size(), 51u);
-    EXPECT_THAT(result.err, HasSubstr("ty.txt: Datenträger voll, die Messdaten folgen auf stdout"));
+    EXPECT_EQ(result.out, expected);
+    EXPECT_THAT(result.err, HasSubstr(" Datei-Fehler: klein.txt: Datei zu groß (automatische "
+                                      "Speicherung, die Aufzeichnung läuft weiter)\n"));
+    std::smatch counted;
+    ASSERT_TRUE(std::regex_search(
+        result.err, counted,
+        std::regex(" Datei-Fehler: ([0-9]+) von ([0-9]+) automatischen Speicherungen gescheitert")))
+        << result.err;
+    EXPECT_GT(std::stoi(counted[1]), 1000);
+    EXPECT_LT(std::stoi(counted[1]), std::stoi(counted[2]));
+    const std::string kept = TempDir::Read(dir / "klein.txt");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(expected.starts_with(kept) && kept.ends_with('\n')) << kept;
 
     // A picture named like a folder is found before the recording, which then writes nothing.
     std::ofstream(dir / "alt.txt") << "alte Messung\n";
@@ -368,10 +374,11 @@ TEST_F(CliRecord, FilesThatCannotBeWrittenExitTwoAndDestroyNothing) {
     EXPECT_THAT(result.err, HasSubstr("ordner.png kann nicht geschrieben werden (ist ein Ordner)"));
     EXPECT_EQ(TempDir::Read(dir / "alt.txt"), "alte Messung\n");
 
-    // A stream is written as one.
-    result = Run({"BIT", "--duration", "1 Sekunde", "--virtual-clock", "--out", "/dev/stdout"});
+    // A stream is written as one, and only once: a slow recording's automatic saves would send
+    // everything again each time.
+    result = Run({"TY", "--duration", "30 Minuten", "--virtual-clock", "--out", "/dev/stdout"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Lines(result.out).size(), 51u);
+    EXPECT_EQ(result.out, expected);
 }
 
 // On a full disk the old measurement and picture stay whole and the exit code is 2; the disk is
