@@ -1,4 +1,5 @@
 #include "lab_option.h"
+#include "option_value.h"
 
 #include "device/lab.h"
 
@@ -13,6 +14,7 @@ bool ParseLabOption(const Arguments& args, std::size_t& i, LabChoice& choice, bo
     consumed = (arg == "--lab" || arg == "--inputs") && i + 1 < args.size();
     if (!consumed) return true;
     const std::string& value = args[++i];
+    if (!NonEmptyValue(arg, value)) return false;
     if (arg == "--lab") {
         choice.lab = value;
         return true;

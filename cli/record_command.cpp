@@ -4,17 +4,20 @@
 #include "record_command.h"
 #include "analyse_command.h"
 #include "interrupt_signals.h"
+#include "output_file.h"
+#include "tick_grid.h"
 #include "virtual_clock.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
 #include "device/facade.h"
+#include "device/file_error_text.h"
 #include "device/lcd.h"
+#include "device/safe_file.h"
 #include "device/settings.h"
 #include "recorders/analysis/export_reader.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/duration_table.h"
-#include "recorders/measurement_file.h"
 #include "recorders/measurement_settings.h"
 #include "recorders/recording_export.h"
 #include "recorders/time_recorder.h"
@@ -28,7 +31,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -157,7 +159,7 @@ struct Recording {
     std::function<bool()> running;
     std::function<std::uint32_t()> elapsed;
     std::function<recorders::ExportCells()> cells;
-    std::function<bool()> saveImage;
+    std::function<int()> saveImage;
     // Ends at plannedMs even between two ticks (XY: "Sehr Langsam" ticks once a minute).
     bool endsBetweenTicks = false;
     // Why the recorder ended before plannedMs by itself, or empty.
@@ -217,37 +219,40 @@ Recording XyRecording(recorders::XyRecorder& recorder, const RecordOptions& opti
             }};
 }
 
-// Fires the ticks as a precise toolkit timer does: on a fixed grid from the start, and from now
-// on when a tick came more than one interval late. False when interrupted.
+// Fires the ticks as a precise toolkit timer does (tick_grid.h). False when interrupted.
 bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Terminal& terminal) {
     VirtualClock clock(virtualClock);
     SetUpLab(lab);
     const std::int64_t interval = static_cast<std::int64_t>(recording.interval) * 1000000;
+    const auto goesOn = [&recording] { return recording.running() && !Interrupted(); };
+    const auto tick = [&] {
+        recording.tick();
+        terminal.Progress(recording.elapsed());
+        return goesOn();
+    };
     recording.click();
-    const std::int64_t started = MonotonicNanoseconds();
-    std::int64_t deadline = started + interval;
-    const std::int64_t end = started + static_cast<std::int64_t>(recording.plannedMs) * 1000000;
-    while (recording.running() && !Interrupted()) {
-        const std::uint32_t left = recording.plannedMs - recording.elapsed();
-        if (virtualClock) {
-            if (recording.endsBetweenTicks &&
-                left < static_cast<std::uint32_t>(recording.interval)) {
+    const auto step = static_cast<std::uint32_t>(recording.interval);
+    const std::int64_t end =
+        MonotonicNanoseconds() + static_cast<std::int64_t>(recording.plannedMs) * 1000000;
+    // A recording that ends between two ticks sleeps until its end instead of the next tick.
+    const auto sleepUntil = [&](std::int64_t deadline) {
+        if (recording.endsBetweenTicks && end < deadline) {
+            SleepUntil(end);
+            return false;
+        }
+        return SleepUntil(deadline);
+    };
+    if (goesOn() && virtualClock) {
+        do {
+            const std::uint32_t left = recording.plannedMs - recording.elapsed();
+            if (recording.endsBetweenTicks && left < step) {
                 clock.now += left;
                 break;
             }
-            clock.now += static_cast<std::uint32_t>(recording.interval);
-        } else {
-            if (recording.endsBetweenTicks && end < deadline) {
-                SleepUntil(end);
-                break;
-            }
-            if (!SleepUntil(deadline)) break;
-            deadline += interval;
-            const std::int64_t now = MonotonicNanoseconds();
-            if (deadline < now) deadline = now + interval;
-        }
-        recording.tick();
-        terminal.Progress(recording.elapsed());
+            clock.now += step;
+        } while (tick());
+    } else if (goesOn()) {
+        RunOnGrid(interval, MonotonicNanoseconds, sleepUntil, tick);
     }
     if (recording.running()) recording.click();
     terminal.Finish(recording.elapsed());
@@ -284,17 +289,38 @@ std::unique_ptr<QApplication> ImageApplication() {
     return application;
 }
 
-// Whether the image can be saved at the end. Unlike the measurement file it is not written
-// empty now: a recording that could not be drawn must not leave a broken PNG behind, nor
-// replace an older picture before there is a new one.
-bool CanWriteImage(const std::string& path) {
-    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
-    const int probe = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (probe < 0) return false;
-    close(probe);
-    unlink(path.c_str());
-    return true;
-}
+// The automatic saves of a slow recording: the first failure is told with its reason, as is a
+// new reason and the first save that works again; at the end how many failed.
+class AutoSaveReport {
+public:
+    AutoSaveReport(const std::string& path, Terminal& terminal)
+        : path_(path), terminal_(terminal) {}
+
+    void Save(const std::string& text) {
+        const int err = device::SaveFileSafely(path_, text);
+        ++saves_;
+        if (err != 0) ++failures_;
+        if (err != 0 && err != lastError_) {
+            terminal_.Message(" Datei-Fehler: " + device::FileErrorMessage(path_, err) +
+                              " (automatische Speicherung, die Aufzeichnung läuft weiter)");
+        } else if (err == 0 && lastError_ != 0) {
+            terminal_.Message(" Datei wieder gespeichert: " + path_);
+        }
+        lastError_ = err;
+    }
+    void Summary() const {
+        if (failures_ == 0) return;
+        std::fprintf(stderr, " Datei-Fehler: %d von %d automatischen Speicherungen gescheitert\n",
+                     failures_, saves_);
+    }
+
+private:
+    const std::string& path_;
+    Terminal& terminal_;
+    int saves_ = 0;
+    int failures_ = 0;
+    int lastError_ = 0;
+};
 
 // The fit of --analyse on the recording's export; beside the data on stdout it goes to stderr,
 // so that stdout stays an export that --analyse reads.
@@ -312,10 +338,13 @@ int FitRecording(const std::string& text, recorders::FitKind kind, std::FILE* ou
 int Record(Recording& recording, const RecordOptions& options, HeadlessHost& host) {
     Terminal terminal(recording.name, recording.plannedMs);
     host.message = [&terminal](const std::string& text) { terminal.Message(text); };
-    bool fileFault = false;
+    AutoSaveReport autoSaves(options.out, terminal);
+    // A stream (--out /dev/stdout, a FIFO) gets the measurement once, at the end: each automatic
+    // save would send all of it again.
+    const bool autoSave = !options.out.empty() && !device::SavesAsStream(options.out);
     std::int64_t lastSave = 0;
     host.autoSave = [&] {
-        if (options.out.empty()) return;
+        if (!autoSave) return;
         // The rule of real time, once a second at most, also where the virtual clock makes a
         // second of recording take microseconds: XY's 8,191 points would otherwise be 8,191
         // synced rewrites. The end writes the whole file anyway.
@@ -323,38 +352,28 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
         const bool throttled = options.virtualClock && options.kind == RecorderKind::Xy;
         if (throttled && lastSave != 0 && now - lastSave < kSecondNs) return;
         lastSave = now;
-        const bool saved =
-            recorders::ReplaceFileAtomically(options.out, recorders::ExportText(recording.cells()));
-        if (!saved && !fileFault) terminal.Message(" Datei-Fehler: " + options.out);
-        fileFault = !saved;
+        autoSaves.Save(recorders::ExportText(recording.cells()));
     };
-    // Before the files are touched: a port that does not connect leaves --out as it was.
+    // A port that does not connect ends the command first; the file checks touch nothing either.
     if (!Connect(options.port, terminal)) return kNotConnected;
-    // A file that cannot be written is found before the recording, not after it.
-    // The image first, so that a wrong image leaves no empty measurement file behind.
-    const bool imageWritable = options.image.empty() || CanWriteImage(options.image);
-    if (!imageWritable ||
-        (!options.out.empty() && !recorders::ReplaceFileAtomically(options.out, ""))) {
-        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
-                     (imageWritable ? options.out : options.image).c_str());
-        return kBadCall;
-    }
+    if (!CanSave(options.image) || !CanSave(options.out)) return kBadCall;
     const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
     int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;
+    autoSaves.Summary();
     const std::string text = recorders::ExportText(recording.cells());
     bool toStdout = options.out.empty();
-    if (!toStdout && !recorders::ReplaceFileAtomically(options.out, text)) {
+    if (const int err = toStdout ? 0 : device::SaveFileSafely(options.out, text); err != 0) {
         // Nothing is lost: what the file should hold goes to stdout instead.
         std::fprintf(stderr, " Datei-Fehler: %s, die Messdaten folgen auf stdout\n",
-                     options.out.c_str());
+                     device::FileErrorMessage(options.out, err).c_str());
         toStdout = true;
         if (code == kDone) code = kBadCall;
     }
     if (toStdout) std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!options.image.empty() && !recording.saveImage()) {
-        std::fprintf(stderr, " Datei-Fehler: %s kann nicht geschrieben werden\n",
-                     options.image.c_str());
+    if (const int err = options.image.empty() ? 0 : recording.saveImage(); err != 0) {
+        std::fprintf(stderr, " Datei-Fehler: %s\n",
+                     device::FileErrorMessage(options.image, err).c_str());
         if (code == kDone) code = kBadCall;
     }
     if (options.fit) {

@@ -65,12 +65,12 @@ public:
 };
 
 // The diagram of the recording, 800 x 500, as the recorder's tab draws it after a repaint; the
-// recorder must draw into plot. Needs a QApplication. False when the file cannot be written.
-bool SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& recorder,
-                        DeferredPlot& plot);
-bool SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& recorder,
-                        DeferredPlot& plot);
-bool SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
-                        DeferredPlot& plot);
+// recorder must draw into plot. Needs a QApplication. 0, or the error of device::SaveFileSafely.
+int SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& recorder,
+                       DeferredPlot& plot);
+int SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& recorder,
+                       DeferredPlot& plot);
+int SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
+                       DeferredPlot& plot);
 
 } // namespace cli

@@ -3,15 +3,18 @@
 #include "record_command.h"
 
 #include "controls/diagramm.h"
+#include "device/safe_file.h"
 #include "recorders/bit_recorder_page.h"
 #include "recorders/diagram_plot.h"
 #include "recorders/measurement_settings.h"
 #include "recorders/time_recorder_page.h"
 #include "recorders/xy_recorder_page.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QComboBox>
-#include <QString>
 
+#include <cerrno>
 #include <functional>
 
 namespace cli {
@@ -21,8 +24,8 @@ constexpr int kImageWidth = 800;
 constexpr int kImageHeight = 500;
 
 // The tab's diagram repaints with the headless recorder's samples in place of its own.
-bool PaintAndSave(TDiagramm* diagram, DeferredPlot& plot, const std::function<void()>& painted,
-                  const std::string& path) {
+int PaintAndSave(TDiagramm* diagram, DeferredPlot& plot, const std::function<void()>& painted,
+                 const std::string& path) {
     recorders::DiagramPlot target(diagram);
     plot.target = &target;
     diagram->OnPainted = [&](TDiagramm*) { painted(); };
@@ -30,7 +33,13 @@ bool PaintAndSave(TDiagramm* diagram, DeferredPlot& plot, const std::function<vo
     diagram->Repaint();
     diagram->OnPainted = nullptr;
     plot.target = nullptr;
-    return diagram->Image().save(QString::fromStdString(path), "PNG");
+    // Encoded whole before the file is touched, then saved as any file: a full disk or a kill
+    // leaves the older picture, never a cut one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!diagram->Image().save(&buffer, "PNG")) return ENOMEM;
+    return device::SaveFileSafely(path, std::string_view(png.constData(), png.size()));
 }
 
 template <typename Page>
@@ -40,8 +49,8 @@ void ApplyVoltage(Page& page, const RecordOptions& options) {
 
 } // namespace
 
-bool SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& recorder,
-                        DeferredPlot& plot) {
+int SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& recorder,
+                       DeferredPlot& plot) {
     recorders::TimeRecorderPage page({});
     ApplyVoltage(page, options);
     page.Timeyt->setCurrentIndex(options.durationItem);
@@ -50,8 +59,8 @@ bool SaveRecordingImage(const RecordOptions& options, recorders::TimeRecorder& r
         page.ytDiagram, plot, [&] { recorder.Painted(); }, options.image);
 }
 
-bool SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& recorder,
-                        DeferredPlot& plot) {
+int SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& recorder,
+                       DeferredPlot& plot) {
     recorders::XyRecorderPage page({});
     ApplyVoltage(page, options);
     page.xytime->setCurrentIndex(options.rate);
@@ -61,8 +70,8 @@ bool SaveRecordingImage(const RecordOptions& options, recorders::XyRecorder& rec
         page.xyDiagram, plot, [&] { recorder.Painted(); }, options.image);
 }
 
-bool SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
-                        DeferredPlot& plot) {
+int SaveRecordingImage(const RecordOptions& options, recorders::BitRecorder& recorder,
+                       DeferredPlot& plot) {
     recorders::BitRecorderPage page({});
     page.ddtime->setCurrentIndex(options.durationItem);
     return PaintAndSave(

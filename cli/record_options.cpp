@@ -1,6 +1,7 @@
 // trovela --record: the command line of a headless recording. Every option is one row of the
 // table below, with the recorders it applies to.
 #include "analyse_command.h"
+#include "option_value.h"
 #include "record_command.h"
 
 #include "recorders/duration_table.h"
@@ -259,7 +260,8 @@ bool ApplyOption(const Arguments& args, std::size_t& i, unsigned kind, RecordOpt
         std::fprintf(stderr, "%s: Wert fehlt\n", option->name);
         return false;
     }
-    return option->apply(args[++i], options);
+    ++i;
+    return NonEmptyValue(option->name, args[i]) && option->apply(args[i], options);
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 #include "commands.h"
 #include "interrupt_signals.h"
 #include "lab_option.h"
+#include "option_value.h"
+#include "output_file.h"
 #include "virtual_clock.h"
 
 #include "device/clock.h"
 #include "device/detection.h"
+#include "device/file_error_text.h"
 #include "device/lcd.h"
+#include "device/safe_file.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
 #include "editor/program_file.h"
@@ -16,7 +20,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace cli {
@@ -59,12 +62,14 @@ bool ParseRunArguments(const Arguments& args, RunOptions& options) {
             options.maxSteps = steps;
         } else if (arg == "--port" && hasValue) {
             options.port = args[++i];
+            if (!NonEmptyValue(arg, options.port)) return false;
         } else if (bool lab = false; !ParseLabOption(args, i, options.lab, lab)) {
             return false;
         } else if (lab) {
             continue;
         } else if (arg == "--lcd" && hasValue) {
             options.lcd = args[++i];
+            if (!NonEmptyValue(arg, options.lcd)) return false;
         } else if (!arg.starts_with("--") && options.file.empty()) {
             options.file = arg;
         } else {
@@ -115,14 +120,20 @@ private:
 };
 
 // The virtual display's four rows, one line each, trailing blanks kept.
-void WriteDisplayRows(std::FILE* file) {
-    for (const std::string& row : device::VirtualDisplay().ScreenText()) {
-        std::fwrite(row.data(), 1, row.size(), file);
-        std::fputc('\n', file);
-    }
+std::string DisplayRows() {
+    std::string rows;
+    for (const std::string& row : device::VirtualDisplay().ScreenText())
+        rows += row + '\n';
+    return rows;
 }
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// The display file is saved whole at the end, so that a kill or a full disk leaves the one of
+// the run before; false with a message when it cannot be.
+bool SaveDisplay(const std::string& path) {
+    const int err = device::SaveFileSafely(path, DisplayRows());
+    if (err != 0) std::fprintf(stderr, "--lcd: %s\n", device::FileErrorMessage(path, err).c_str());
+    return err == 0;
+}
 
 enum ExitCode {
     kEnded = 0,
@@ -143,7 +154,7 @@ bool ReportConnectionLost() {
 }
 
 // Ticks of the run timer until the program ends or the step limit is reached.
-int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
+int RunSteps(const RunOptions& options, HeadlessRunHost& host) {
     lang::RunControl control(host);
     VirtualClock clock(options.virtualClock);
     // Set up on the run's clock, so that the lab starts at the program's start.
@@ -178,7 +189,7 @@ int RunSteps(const RunOptions& options, HeadlessRunHost& host, std::FILE* lcd) {
         std::fprintf(stderr, "%s\n", control.AbortMessage().c_str());
         code = kAborted;
     }
-    if (lcd) WriteDisplayRows(lcd);
+    if (!options.lcd.empty() && !SaveDisplay(options.lcd) && code == kEnded) code = kBadCall;
     // A run that lost its interface has not done what it was meant to do on the hardware.
     if (lost && (code == kEnded || code == kStepLimit)) code = kConnectionLost;
     device::HardwareShutdown();
@@ -218,18 +229,10 @@ int RunCommand(const Arguments& args) {
         }
     }
 
-    File lcd(nullptr, &std::fclose);
-    if (!options.lcd.empty()) {
-        // Opened before the run, so that a long run does not end without its display.
-        lcd.reset(std::fopen(options.lcd.c_str(), "wb"));
-        if (!lcd) {
-            std::fprintf(stderr, "--lcd: %s kann nicht geschrieben werden\n", options.lcd.c_str());
-            return kBadCall;
-        }
-    }
+    if (!CanSave(options.lcd)) return kBadCall;
 
     HeadlessRunHost host(std::move(program));
-    return RunSteps(options, host, lcd.get());
+    return RunSteps(options, host);
 }
 
 } // namespace cli

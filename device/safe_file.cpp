@@ -1,5 +1,7 @@
 #include "safe_file.h"
 
+#include "file_error_text.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -29,15 +31,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return true;
-}
-
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string ResolvedTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::array<char, PATH_MAX> resolved{};
-    if (::realpath(path.c_str(), resolved.data()) == nullptr) return path;
-    return resolved.data();
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -148,16 +141,51 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
-} // namespace
+// An ordinary file or a new one is replaced by a renamed temporary; a FIFO or a character device
+// (/dev/stdout, /dev/null, a terminal) is written as a stream, since renaming over it would put
+// an ordinary file in place of the device node. Everything else is refused.
+enum class TargetKind { New, Ordinary, Stream };
 
-int SaveFileSafely(const std::string& path, std::string_view content) {
-    const std::string target = ResolvedTarget(path);
+struct Target {
+    TargetKind kind = TargetKind::New;
+    std::string path; // an ordinary file: the file itself, not a link to it
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return errno;
-    // rename() would replace a write-protected file; a save must not.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+};
 
+int Examine(const std::string& path, Target& target) {
+    target.path = path;
+    if (::stat(path.c_str(), &target.old) != 0) {
+        if (errno != ENOENT) return errno;
+        // A link that points at nothing is no place for a new file: it would be replaced.
+        struct stat link {};
+        return ::lstat(path.c_str(), &link) == 0 ? ENOENT : 0;
+    }
+    const mode_t type = target.old.st_mode & S_IFMT;
+    if (type == S_IFIFO || type == S_IFCHR) {
+        target.kind = TargetKind::Stream;
+        return 0;
+    }
+    if (type == S_IFDIR) return EISDIR;
+    if (type != S_IFREG) return kNotAnOrdinaryFile;
+    target.kind = TargetKind::Ordinary;
+    // Saving through a symbolic link replaces the file it points to; the link stays.
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(path.c_str(), resolved.data()) == nullptr) return errno;
+    target.path = resolved.data();
+    return 0;
+}
+
+// Every write and the close are checked: /dev/full says "full" only there. A stream has no
+// old content to keep and nothing to sync.
+int WriteStream(const std::string& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    int err = WriteAll(fd, content) ? 0 : errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    return err;
+}
+
+int ReplaceFile(const std::string& target, std::string_view content, const struct stat* old) {
     const std::string directory = DirectoryOf(target);
     RemoveLeftovers(directory);
     std::string temporary;
@@ -165,10 +193,9 @@ int SaveFileSafely(const std::string& path, std::string_view content) {
     if (fd < 0) {
         const int err = errno;
         const bool folderRefuses = err == EACCES || err == EPERM;
-        return exists && S_ISREG(old.st_mode) && folderRefuses ? WriteInPlace(target, content)
-                                                               : err;
+        return old && folderRefuses ? WriteInPlace(target, content) : err;
     }
-    int err = FillTemporary(fd, content, exists ? &old : nullptr);
+    int err = FillTemporary(fd, content, old);
     if (err == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temporary.c_str());
@@ -176,6 +203,42 @@ int SaveFileSafely(const std::string& path, std::string_view content) {
     }
     SyncDirectory(directory);
     return 0;
+}
+
+} // namespace
+
+int SaveFileSafely(const std::string& path, std::string_view content) {
+    Target target;
+    if (const int err = Examine(path, target); err != 0) return err;
+    switch (target.kind) {
+    case TargetKind::Stream:
+        return WriteStream(path, content);
+    case TargetKind::Ordinary:
+        // rename() would replace a write-protected file; a save must not.
+        if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+        return ReplaceFile(target.path, content, &target.old);
+    case TargetKind::New:
+        return ReplaceFile(target.path, content, nullptr);
+    }
+    return kNotAnOrdinaryFile;
+}
+
+bool SavesAsStream(const std::string& path) {
+    Target target;
+    return Examine(path, target) == 0 && target.kind == TargetKind::Stream;
+}
+
+int CheckSaveable(const std::string& path) {
+    Target target;
+    if (const int err = Examine(path, target); err != 0) return err;
+    if (target.kind != TargetKind::New)
+        return ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    // A new file needs a folder that takes it.
+    const std::string directory = DirectoryOf(target.path);
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace device

@@ -1,12 +1,12 @@
 #include "program_file.h"
 
+#include "device/file_error_text.h"
 #include "device/safe_file.h"
 #include "editor/text_encoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,16 +24,10 @@ constexpr std::array<std::string_view, 9> kHeader = {
 // dropping a large foreign file costs nothing.
 constexpr std::size_t kHeaderProbe = 256;
 
-std::string SystemError(const std::string& path, int err) {
-    return path + ": " + std::strerror(err);
-}
-
-// Not an errno: the file is a pipe, a device or a socket.
-constexpr int kNotRegular = -1;
-
+// A pipe, a device or a socket is not read as a program.
 int KindError(const struct stat& st) {
     if (S_ISREG(st.st_mode)) return 0;
-    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    return S_ISDIR(st.st_mode) ? EISDIR : device::kNotAnOrdinaryFile;
 }
 
 bool BeginsWithHeader(std::string_view bytes) {
@@ -110,15 +104,14 @@ bool LoadProgramFile(const std::string& path, std::vector<std::string>& program,
     if (err == 0 && !ReadAll(fd, bytes)) err = errno;
     if (fd >= 0) ::close(fd);
     if (err == 0) return ParseProgramFile(bytes, program, windows1252);
-    error =
-        err == kNotRegular ? path + ": " + std::string(kNotARegularFile) : SystemError(path, err);
+    error = device::FileErrorMessage(path, err);
     return false;
 }
 
 bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
                      std::string& error) {
     const int err = device::SaveFileSafely(path, ProgramFileText(program));
-    error = err == 0 ? std::string() : SystemError(path, err);
+    error = err == 0 ? std::string() : device::FileErrorMessage(path, err);
     return err == 0;
 }
 

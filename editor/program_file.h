@@ -1,5 +1,7 @@
 #pragma once
 // Program files: a nine-line header, then the program text byte for byte, every line ended by LF.
+#include "device/file_error_text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +33,16 @@ std::string ProgramFileText(const std::vector<std::string>& program);
 // - false with an empty `error`: the file is no program file (no "[Do" header, no "PROGRAMM"
 //   line, a byte-order mark); callers ignore it without a message.
 // - false with `error` set: the file could not be read, or it is no regular file (a pipe, a
-//   device); `error` holds the path and the system's error text or kNotARegularFile, for the
-//   user. Opening never waits, whatever the path names.
+//   device); `error` holds the path and device::FileErrorText's German reason (kNotARegularFile
+//   for a pipe or device), for the user. Opening never waits, whatever the path names.
 // `program` is changed only on true; `windows1252` as for ParseProgramFile.
-inline constexpr std::string_view kNotARegularFile = "keine gewöhnliche Datei";
+inline constexpr std::string_view kNotARegularFile = device::kNotAnOrdinaryFileText;
 bool LoadProgramFile(const std::string& path, std::vector<std::string>& program, std::string& error,
                      bool* windows1252 = nullptr);
 
 // Writes `program` to `path` as device::SaveFileSafely does: a failed save leaves an existing
 // file as it was, and a target the user may not write is refused. On false `error` holds the
-// path and the system's error text.
+// path and device::FileErrorText's German reason.
 bool SaveProgramFile(const std::string& path, const std::vector<std::string>& program,
                      std::string& error);
 

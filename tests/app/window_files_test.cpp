@@ -114,7 +114,7 @@ TEST_F(WindowFilesTest, AnUnreadableFileOnTheCommandLineIsAWarning) {
     const QString missing = ports.path() + "/fehlt.tvp";
     Open(missing);
     ASSERT_EQ(dialogs.warned.size(), 1u);
-    EXPECT_EQ(dialogs.warned[0], missing + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(dialogs.warned[0], missing + ": nicht vorhanden");
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
 }

@@ -1,4 +1,5 @@
 #include "child_process/child_process.h"
+#include "pty_peer/pty_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +151,10 @@ TEST_F(CliRun, WrongCallsAreRefused) {
         {file, "--lab", "Heizung", "--inputs", "3"},
         {file, "--lab", "Schalter", "--inputs", "256"},
         {file, "--lcd", (dir_ / "fehlt" / "lcd.txt").string()},
+        {file, "--lcd", dir_.string()},
+        {file, "--lcd", ""},
+        {file, "--port", ""},
+        {file, "--lab", ""},
     };
     for (const auto& call : calls) {
         const test::ProcessResult result = Run(call);
@@ -153,6 +162,48 @@ TEST_F(CliRun, WrongCallsAreRefused) {
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(result.err.empty());
     }
+}
+
+// The display file is written whole at the end: a kill during the run leaves the one before, a
+// full disk exits 2 and leaves the device a device.
+TEST_F(CliRun, TheDisplayFileIsWrittenWholeOrNotAtAll) {
+    const fs::path lcd = dir_ / "lcd.txt";
+    WriteFile(lcd, "altes Display\n");
+    pty_peer::PtyPeer peer;
+    peer.Answer(211, {0x0F}); // din
+    peer.Answer(13, {3});     // an Arduino with the interface sketch
+    peer.TakesValue(81);      // dout
+    const std::string loop =
+        Program("ewig.tvp", "PROGRAMM\n Wiederhole\n \tAusgänge = 1\n Bis Tastendruck\nENDE.\n");
+    test::ChildProcess process(
+        TROVELA_BINARY,
+        {"--run", loop, "--delay", "1", "--port", peer.PortName(), "--lcd", lcd.string()},
+        dir_.string());
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+        const auto received = peer.Received();
+        running = std::count(received.begin(), received.end(), 81) >= 2;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(running);
+    process.Interrupt(SIGKILL);
+    process.Finish();
+    EXPECT_EQ(ReadFile(lcd), "altes Display\n");
+
+    // As root a device node of our own, so that a save that replaced it harms nothing else.
+    const std::string full = geteuid() == 0 ? (dir_ / "voll").string() : "/dev/full";
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    ASSERT_EQ(symlink(full.c_str(), (dir_ / "display.txt").c_str()), 0);
+    const std::string shortRun = Program("kurz.tvp", "PROGRAMM\nENDE.\n");
+    const test::ProcessResult result =
+        Run({shortRun, "--virtual-clock", "--lcd", (dir_ / "display.txt").string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("display.txt: Datenträger voll"), std::string::npos) << result.err;
+    struct stat st {};
+    EXPECT_EQ(stat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(CliRun, AnUnknownLabIsNamedWithTheKnownOnes) {

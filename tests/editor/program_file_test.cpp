@@ -126,8 +126,8 @@ TEST_F(ProgramFileOnDisk, LoadReportsUnreadableAndIrregularFilesAndKeepsTheProgr
         std::string message;
     };
     const Case cases[] = {
-        {dir.File("fehlt.tvp"), std::string(": ") + std::strerror(ENOENT)},
-        {dir.Path().string(), std::string(": ") + std::strerror(EISDIR)},
+        {dir.File("fehlt.tvp"), ": nicht vorhanden"},
+        {dir.Path().string(), ": ist ein Ordner"},
         {fifo, notRegular},
         {"/dev/zero", notRegular},
     };
@@ -181,7 +181,7 @@ TEST_F(ProgramFileWithoutRights, SaveOverAReadOnlyFileKeepsItAndReports) {
     const WithoutRoot user;
     std::string error;
     EXPECT_FALSE(editor::SaveProgramFile(path, kNested, error));
-    EXPECT_EQ(error, path + ": " + std::strerror(EACCES));
+    EXPECT_EQ(error, path + ": keine Berechtigung");
     EXPECT_EQ(TempDir::Read(path), "alter Inhalt\n");
     EXPECT_EQ(Entries(), 1u);
 }

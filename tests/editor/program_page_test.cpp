@@ -357,8 +357,8 @@ TEST_F(ProgramPageTest, FailedAndForeignFilesChangeNeitherProgramNorTitle) {
     page.MenuSpeichernClick();
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(dialogs.warnings.size(), 2u);
-    EXPECT_EQ(dialogs.warnings[0], missing + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(dialogs.warnings[1], unwritable + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(dialogs.warnings[0], missing + ": nicht vorhanden");
+    EXPECT_EQ(dialogs.warnings[1], unwritable + ": nicht vorhanden");
     EXPECT_FALSE(page.LoadProgramFile(QString::fromStdString(foreign)));
     EXPECT_EQ(dialogs.warnings.size(), 2u);
     // Dropped or named on the command line: a pipe is refused at once, not waited on.

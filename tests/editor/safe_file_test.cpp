@@ -1,3 +1,4 @@
+#include "device/file_error_text.h"
 #include "device/safe_file.h"
 #include "temp_dir.h"
 #include "without_root.h"
@@ -5,9 +6,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +67,19 @@ TEST_F(SafeFileTest, NewFilesGetTheUsualModeAndNothingElseStays) {
     ::umask(mask);
 }
 
+// The special bits too: a shared folder's script that runs set-group-id stays so.
+TEST_F(SafeFileTest, AReplacedFileKeepsItsSpecialModeBits) {
+    for (const mode_t mode : {04755u, 02750u, 01640u, 07700u}) {
+        const std::string path = dir.File("lauf.sh");
+        TempDir::Write(path, "alt\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(Stat(path).st_mode & 07777, mode);
+        EXPECT_EQ(device::SaveFileSafely(path, "neu\n"), 0);
+        EXPECT_EQ(Stat(path).st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(TempDir::Read(path), "neu\n");
+    }
+}
+
 TEST_F(SafeFileTest, AReplacedFileKeepsItsModeOwnerAndGroup) {
     const std::string path = dir.File("ampel.tvp");
     TempDir::Write(path, std::string(5000, 'x'));
@@ -78,7 +100,8 @@ TEST_F(SafeFileTest, AReplacedFileKeepsItsModeOwnerAndGroup) {
 }
 
 // What a user without special rights meets in folders of others: a protected file stays, a
-// writable file in a folder that takes no new file is written where it is.
+// writable file in a folder that takes no new file is written where it is, its longer old
+// content cut to the new one.
 TEST_F(SafeFileTest, RightsDecideBetweenReplacingWritingInPlaceAndRefusing) {
     struct Case {
         const char* name;
@@ -98,7 +121,7 @@ TEST_F(SafeFileTest, RightsDecideBetweenReplacingWritingInPlaceAndRefusing) {
         ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
         std::filesystem::remove(path);
         if (c.fileMode != 0) {
-            TempDir::Write(path, "alt\n");
+            TempDir::Write(path, c.result == 0 ? "alter, längerer Inhalt\n" : "alt\n");
             ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
         }
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.dirMode), 0);
@@ -169,6 +192,177 @@ TEST_F(SafeFileTest, OnlyOurOwnLeftoversOfEndedProcessesAreRemoved) {
     EXPECT_EQ(device::SaveFileSafely(dir.File("TY.txt"), "neu\n"), 0);
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Entries(), kept);
+}
+
+// Only an ordinary file is replaced. A FIFO or a character device is written to as a stream and
+// stays what it is; a directory or a socket is refused; a link stays a link. Looking first
+// (CheckSaveable) says the same without touching anything.
+TEST_F(SafeFileTest, OnlyOrdinaryFilesAreReplacedOthersAreStreamsOrRefused) {
+    // As root the devices are nodes of our own, so a save that replaced them harms nothing else.
+    const bool root = ::geteuid() == 0;
+    const std::string full = root ? dir.File("voll") : "/dev/full";
+    const std::string null = root ? dir.File("null") : "/dev/null";
+    if (root) {
+        ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    const std::string fifo = dir.File("rohr");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = dir.File("sock");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string file = dir.File("TY.txt");
+    TempDir::Write(file, "alt\n");
+    const auto link = [&](const std::string& name, const std::string& to) {
+        EXPECT_EQ(::symlink(to.c_str(), dir.File(name).c_str()), 0);
+        return dir.File(name);
+    };
+
+    struct Case {
+        const char* name;
+        std::string path;
+        int result;
+        mode_t type; // of what the path names afterwards, links followed
+    };
+    const Case cases[] = {
+        {"null device", null, 0, S_IFCHR},
+        {"full device through a link", link("zu-voll", full), ENOSPC, S_IFCHR},
+        {"directory", dir.File("."), EISDIR, S_IFDIR},
+        {"socket", socketPath, device::kNotAnOrdinaryFile, S_IFSOCK},
+        {"link to nothing", link("ins-leere", dir.File("fehlt")), ENOENT, 0},
+        {"link to a file", link("zur-datei", file), 0, S_IFREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat before {};
+        ::lstat(c.path.c_str(), &before);
+        // Some faults only a write shows: /dev/full takes its opening.
+        EXPECT_EQ(device::CheckSaveable(c.path), c.result == ENOSPC ? 0 : c.result);
+        EXPECT_EQ(device::SaveFileSafely(c.path, "neu\n"), c.result);
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the link is kept";
+        struct stat target {};
+        EXPECT_EQ(::stat(c.path.c_str(), &target) == 0 ? target.st_mode & S_IFMT : 0, c.type);
+    }
+    EXPECT_EQ(TempDir::Read(file), "neu\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fehlt")));
+
+    // A FIFO hands the content to its reader, who is there already.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(device::CheckSaveable(fifo), 0);
+    EXPECT_EQ(device::SaveFileSafely(fifo, "0,00\t1,00\n"), 0);
+    char read[64] = {};
+    EXPECT_EQ(::read(reader, read, sizeof read), 10);
+    EXPECT_STREQ(read, "0,00\t1,00\n");
+    ::close(reader);
+    EXPECT_TRUE(S_ISFIFO(Stat(fifo).st_mode));
+    ::close(sock);
+}
+
+// Looking whether a file can be saved leaves an old file as it is, and names what is in the way.
+TEST_F(SafeFileTest, CheckingLeavesTheOldFileAndNamesTheReason) {
+    const std::string path = dir.File("TY.txt");
+    TempDir::Write(path, "alt\n");
+    const struct stat before = Stat(path);
+    EXPECT_EQ(device::CheckSaveable(path), 0);
+    EXPECT_EQ(device::CheckSaveable(dir.File("neu.txt")), 0);
+    EXPECT_EQ(device::CheckSaveable(dir.File("fehlt/neu.txt")), ENOENT);
+    EXPECT_EQ(device::CheckSaveable(path + "/neu.txt"), ENOTDIR);
+    const struct stat after = Stat(path);
+    EXPECT_EQ(TempDir::Read(path), "alt\n");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(Entries(), Names{"TY.txt"});
+    {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const WithoutRoot user;
+        EXPECT_EQ(device::CheckSaveable(path), EACCES);
+    }
+}
+
+// A small file system that is full, in a mount namespace of a child of its own, so that nothing
+// outside sees the mount. The body's text is empty when all went well, else what went wrong.
+std::string OnFullTmpfs(const std::string& mountPoint,
+                        const std::function<std::string(const std::string&)>& body) {
+    int report[2];
+    if (::pipe(report) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string result;
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+            result = std::string("no private tmpfs: ") + std::strerror(errno);
+        } else {
+            result = body(mountPoint);
+        }
+        if (::write(report[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "child died: " + result;
+}
+
+// Fills the file system of folder up to its last byte.
+void FillUp(const std::string& folder) {
+    const int fd = ::open((folder + "/füllung").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+std::string Check(bool ok, const std::string& what) {
+    return ok ? "" : what + "; ";
+}
+
+// On a full disk the old file stays whole, whether it is replaced or written in place: the
+// space for the new content is taken before anything of the old is overwritten. A shorter new
+// content fits in place all the same.
+TEST_F(SafeFileTest, AFullDiskLeavesTheOldFileWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a private mount needs root";
+    const std::string mountPoint = dir.File("klein");
+    ASSERT_EQ(::mkdir(mountPoint.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // for the user without rights
+    const std::string result = OnFullTmpfs(mountPoint, [](const std::string& folder) {
+        const std::string replaced = folder + "/TY.txt";
+        const std::string inPlace = folder + "/fest/XY.txt";
+        const std::string old(8192, 'a');
+        TempDir::Write(replaced, old);
+        ::mkdir((folder + "/fest").c_str(), 0777);
+        TempDir::Write(inPlace, old);
+        ::chmod(inPlace.c_str(), 0666);
+        FillUp(folder);
+        std::string failures;
+        const int replacedResult = device::SaveFileSafely(replaced, std::string(20000, 'b'));
+        failures += Check(replacedResult == ENOSPC, "replace: " + std::to_string(replacedResult));
+        failures += Check(TempDir::Read(replaced) == old, "replaced file changed");
+        ::chmod((folder + "/fest").c_str(), 0555);
+        const WithoutRoot user;
+        const int grown = device::SaveFileSafely(inPlace, std::string(16384, 'b'));
+        failures += Check(grown == ENOSPC, "in place: " + std::to_string(grown));
+        failures += Check(TempDir::Read(inPlace) == old, "file written in place changed");
+        const int shrunk = device::SaveFileSafely(inPlace, "kurz\n");
+        failures += Check(shrunk == 0, "shorter in place: " + std::to_string(shrunk));
+        failures += Check(TempDir::Read(inPlace) == "kurz\n", "old tail left");
+        return failures;
+    });
+    EXPECT_EQ(result, "");
 }
 
 } // namespace

@@ -24,7 +24,10 @@
 
 #include <fstream>
 #include <poll.h>
+#include <regex>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -216,6 +219,13 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
         {{"TY", "--out", "fehlt/ty.txt", "--virtual-clock"}, "fehlt/ty.txt"},
         {{"TY", "--image", "fehlt/bild.png", "--virtual-clock"}, "fehlt/bild.png"},
         {{"TY", "--lab", "Labor"}, "Sinus, Schalter, Rückkopplung, RC-Glied, Heizung"},
+        // A wrong file too, so that a duration taken by mistake ends at once.
+        {{"XY", "--seconds", "2147484", "--out", "fehlt/xy.txt"}, "bis 2147483"},
+        {{"TY", "--out", ""}, "--out: leerer Wert"},
+        {{"TY", "--image", ""}, "--image: leerer Wert"},
+        {{"TY", "--port", ""}, "--port: leerer Wert"},
+        {{"TY", "--lab", ""}, "--lab: leerer Wert"},
+        {{"TY", "--out", ".", "--virtual-clock"}, "ist ein Ordner"},
         {{"BIT", "--inputs", "5"}, "nur mit --lab Schalter"},
     };
     for (const WrongCall& call : calls) {
@@ -228,6 +238,29 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"trovela.ini"});
 }
 
+// An interface on a pseudo-terminal that answers the recorder's readings; the test knows the
+// recording runs once the readings arrive.
+class ReadingPeer {
+public:
+    ReadingPeer() {
+        peer.Answer(211, {0x0F}); // din
+        peer.Answer(13, {3});     // an Arduino with the interface sketch
+        peer.Answer(60, {100});   // adc1
+        peer.Answer(58, {50});    // adc2
+    }
+    // Waits until count readings of A were asked for.
+    bool WaitForReadings(std::size_t count) const {
+        for (int i = 0; i < 3000; ++i) {
+            const auto received = peer.Received();
+            if (static_cast<std::size_t>(std::count(received.begin(), received.end(), 60)) >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    pty_peer::PtyPeer peer;
+};
+
 // Ctrl+C, a service manager's stop or a closed terminal in the middle of a fast recording,
 // which saves only at its end: the file holds every sample up to the interrupt.
 TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
@@ -236,13 +269,12 @@ TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
     for (const auto& [name, signal] : interrupts) {
         SCOPED_TRACE(name);
         fs::remove(dir / "ty.txt");
-        test::ChildProcess process(
-            TROVELA_BINARY, Record({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}),
-            dir.string());
-        // The empty file appears as the recording starts; then some ticks are let through.
-        for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ReadingPeer interface;
+        test::ChildProcess process(TROVELA_BINARY,
+                                   Record({"TY", "--channel", "A und B-Eingang", "--port",
+                                           interface.peer.PortName(), "--out", "ty.txt"}),
+                                   dir.string());
+        ASSERT_TRUE(interface.WaitForReadings(3));
         process.Interrupt(signal);
         const Finished result = process.Finish();
         EXPECT_EQ(result.exitCode, 130) << result.err;
@@ -257,18 +289,188 @@ TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
     }
 }
 
+// A kill in the middle of a recording leaves the measurement and the picture of the one before
+// as they were: nothing is written before there is something whole to write.
+TEST_F(CliRecord, AKillDuringTheRecordingLeavesTheOldFilesWhole) {
+    std::ofstream(dir / "ty.txt") << "alte Messung\n";
+    std::ofstream(dir / "bild.png") << "altes Bild";
+    ReadingPeer interface;
+    test::ChildProcess process(TROVELA_BINARY,
+                               Record({"TY", "--port", interface.peer.PortName(), "--out", "ty.txt",
+                                       "--image", "bild.png"}),
+                               dir.string());
+    ASSERT_TRUE(interface.WaitForReadings(3));
+    process.Interrupt(SIGKILL);
+    EXPECT_EQ(process.Finish().exitCode, -1);
+    EXPECT_EQ(TempDir::Read(dir / "ty.txt"), "alte Messung\n");
+    EXPECT_EQ(TempDir::Read(dir / "bild.png"), "altes Bild");
+}
+
 // Under nohup a closed terminal must not end the recording: it runs its full second.
 TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
+    ReadingPeer interface;
     std::vector<std::string> args = {TROVELA_BINARY};
-    for (const std::string& arg : Record({"TY", "--duration", "1 Sekunde", "--out", "ty.txt"}))
+    for (const std::string& arg : Record({"TY", "--duration", "1 Sekunde", "--port",
+                                          interface.peer.PortName(), "--out", "ty.txt"}))
         args.push_back(arg);
     test::ChildProcess process("/usr/bin/nohup", args, dir.string());
-    for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(interface.WaitForReadings(1));
     process.Interrupt(SIGHUP);
     const Finished result = process.Finish();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
+}
+
+// Where the measurement and the picture cannot go, the exit code says so, the data is not lost
+// and what the paths name is still what it was: a device stays a device, a link a link.
+TEST_F(CliRecord, FilesThatCannotBeWrittenExitTwoAndDestroyNothing) {
+    const bool root = geteuid() == 0;
+    // As root a node of our own, so that a save that replaced it harms nothing else.
+    const std::string full = root ? (dir / "voll").string() : "/dev/full";
+    if (root) {
+        ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    ASSERT_EQ(symlink(full.c_str(), (dir / "ty.txt").c_str()), 0);
+    const std::string expected = TimeExport(recorders::kChannelA, 1200, 1800000, 51.0);
+
+    // A device at the end: the data goes to stdout, the device and the link stay.
+    Finished result = Run({"BIT", "--duration", "1 Sekunde", "--virtual-clock", "--out", "ty.txt"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(Lines(result.out).size(), 51u);
+    EXPECT_THAT(result.err, HasSubstr("ty.txt: Datenträger voll, die Messdaten folgen auf stdout"));
+    struct stat st {};
+    EXPECT_EQ(lstat((dir / "ty.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(stat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    // The automatic saves of the half hour fail once the file outgrows a limit of 1 KB: told as
+    // they begin, counted at the end; the file keeps the last save that worked.
+    const std::string limited =
+        "trap '' XFSZ; ulimit -f 2; exec \"$0\" --record TY --duration '30 Minuten' "
+        "--virtual-clock --out klein.txt";
+    result = test::RunProcess("/bin/sh", {"-c", limited, TROVELA_BINARY}, dir.string());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_THAT(result.err, HasSubstr(" Datei-Fehler: klein.txt: Datei zu groß (automatische "
+                                      "Speicherung, die Aufzeichnung läuft weiter)\n"));
+    std::smatch counted;
+    ASSERT_TRUE(std::regex_search(
+        result.err, counted,
+        std::regex(" Datei-Fehler: ([0-9]+) von ([0-9]+) automatischen Speicherungen gescheitert")))
+        << result.err;
+    EXPECT_GT(std::stoi(counted[1]), 1000);
+    EXPECT_LT(std::stoi(counted[1]), std::stoi(counted[2]));
+    const std::string kept = TempDir::Read(dir / "klein.txt");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(expected.starts_with(kept) && kept.ends_with('\n')) << kept;
+
+    // A picture named like a folder is found before the recording, which then writes nothing.
+    std::ofstream(dir / "alt.txt") << "alte Messung\n";
+    fs::create_directory(dir / "ordner.png");
+    result = Run({"TY", "--virtual-clock", "--out", "alt.txt", "--image", "ordner.png"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("ordner.png kann nicht geschrieben werden (ist ein Ordner)"));
+    EXPECT_EQ(TempDir::Read(dir / "alt.txt"), "alte Messung\n");
+
+    // A stream is written as one, and only once: a slow recording's automatic saves would send
+    // everything again each time.
+    result = Run({"TY", "--duration", "30 Minuten", "--virtual-clock", "--out", "/dev/stdout"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+}
+
+// On a full disk the old measurement and picture stay whole and the exit code is 2; the disk is
+// a small file system of a private mount namespace.
+TEST_F(CliRecord, AFullDiskKeepsTheOldFilesAndExitsTwo) {
+    if (geteuid() != 0) GTEST_SKIP() << "a private mount needs root";
+    const std::string script =
+        "set -e; mkdir voll; mount -t tmpfs -o size=64k tmpfs voll;"
+        "printf 'alte Messung\\n' > voll/ty.txt; printf 'altes Bild' > voll/bild.png;"
+        "cat /dev/zero > voll/füllung 2>/dev/null || true; set +e;"
+        "\"$0\" --record TY --virtual-clock --out voll/ty.txt --image voll/bild.png >/dev/null;"
+        "echo \"exit=$?\"; cat voll/ty.txt voll/bild.png; ls -A voll";
+    const Finished result = test::RunProcess(
+        "/usr/bin/unshare", {"-m", "--propagation", "private", "sh", "-c", script, TROVELA_BINARY},
+        dir.string());
+    EXPECT_EQ(result.out, "exit=2\nalte Messung\naltes Bildbild.png\nfüllung\nty.txt\n")
+        << result.err;
+    EXPECT_THAT(result.err, HasSubstr("voll/ty.txt: Datenträger voll"));
+}
+
+// The calls on the file that a save wrote, in the order of the trace, repeats merged: from its
+// opening for writing (a path that contains marker) to its close, and a rename of it.
+std::string CallsOnTheSavedFile(const std::string& trace, const std::string& marker) {
+    std::string calls;
+    std::string fd;
+    const auto add = [&calls](const std::string& call) {
+        if (!calls.ends_with(call)) calls += (calls.empty() ? "" : " ") + call;
+    };
+    for (const std::string& line : Lines(trace)) {
+        const std::size_t paren = line.find('(');
+        if (paren == std::string::npos) continue;
+        const std::size_t nameStart = line.rfind(' ', paren) + 1;
+        std::string name = line.substr(nameStart, paren - nameStart);
+        if (name == "fdatasync") name = "fsync";
+        const std::string args = line.substr(paren + 1);
+        if (fd.empty() && name == "openat" && line.find(marker) != std::string::npos &&
+            line.find("O_WRONLY") != std::string::npos) {
+            fd = line.substr(line.rfind("= ") + 2);
+        } else if (!fd.empty() && (args.starts_with(fd + ",") || args.starts_with(fd + ")"))) {
+            add(name);
+            if (name == "close") fd.clear();
+        } else if (name.starts_with("rename") && line.find(marker) != std::string::npos) {
+            add("rename");
+        }
+    }
+    return calls;
+}
+
+// What reaches the disk and in which order, seen with strace: a new file is synced before it
+// takes the old one's name, so that a power cut never leaves an empty file; a file written in
+// place (the folder takes no new file) first gets the room for all of its new content, then
+// loses its old tail and is synced.
+TEST_F(CliRecord, SavesReachTheDiskInAnOrderThatLosesNothing) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
+    fs::permissions(dir, fs::perms::all);
+    fs::create_directory(dir / "fest");
+    std::ofstream(dir / "fest" / "ty.txt") << std::string(5000, 'x');
+    fs::permissions(dir / "fest" / "ty.txt", fs::perms(0666));
+    fs::permissions(dir / "fest", fs::perms(0555));
+    std::ofstream(dir / "ty.txt") << "alte Messung\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> user; // run as
+        std::string out;
+        std::string marker;
+        std::string calls;
+    };
+    const std::vector<std::string> nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+    const Case cases[] = {
+        {"replaced", {}, "ty.txt", ".trovela-save-", "write fsync close rename"},
+        {"in place", geteuid() == 0 ? nobody : std::vector<std::string>{}, "fest/ty.txt",
+         "fest/ty.txt", "fallocate write ftruncate fsync close"},
+    };
+    const std::string traced =
+        "trace=openat,write,fallocate,ftruncate,fsync,fdatasync,close,rename,renameat,renameat2";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // LeakSanitizer refuses to run under a tracer: the sanitizer build leaves it out here.
+        std::vector<std::string> args = {
+            "-f", "-qq", "-o", "trace.log", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", traced};
+        args.insert(args.end(), c.user.begin(), c.user.end());
+        args.push_back(TROVELA_BINARY);
+        for (const std::string& arg :
+             Record({"TY", "--duration", "1 Sekunde", "--virtual-clock", "--out", c.out}))
+            args.push_back(arg);
+        const Finished result = test::RunProcess("/usr/bin/strace", args, dir.string());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(CallsOnTheSavedFile(TempDir::Read(dir / "trace.log"), c.marker), c.calls);
+        EXPECT_EQ(Lines(TempDir::Read(dir / c.out)).size(), 51u);
+    }
+    fs::permissions(dir / "fest", fs::perms::all);
 }
 
 TEST_F(CliRecord, ATerminalShowsTheProgress) {
