@@ -3,6 +3,7 @@
 // trovela.ini, beside a pseudo-terminal peer that plays the interface.
 #include "../device/scratch_directory.h"
 #include "pty_peer/pty_peer.h"
+#include "without_root.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -34,7 +35,8 @@ protected:
     // Starts trovela with args in the scratch directory, as the user nobody when asked (the
     // test then runs as root); Finish waits for it.
     pid_t Start(std::vector<std::string> args, bool asNobody = false) const {
-        args.insert(args.begin(), TROVELA_EXECUTABLE);
+        args.insert(args.begin(),
+                    asNobody ? RunnableByNobody(TROVELA_EXECUTABLE) : TROVELA_EXECUTABLE);
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

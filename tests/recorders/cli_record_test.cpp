@@ -3,6 +3,7 @@
 // a terminal for the progress and an interface that is lost on the way.
 #include "child_process/child_process.h"
 #include "temp_dir.h"
+#include "without_root.h"
 
 #include "controls/diagramm.h"
 #include "device/clock.h"
@@ -461,7 +462,7 @@ TEST_F(CliRecord, SavesReachTheDiskInAnOrderThatLosesNothing) {
         std::vector<std::string> args = {
             "-f", "-qq", "-o", "trace.log", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", traced};
         args.insert(args.end(), c.user.begin(), c.user.end());
-        args.push_back(TROVELA_BINARY);
+        args.push_back(c.user.empty() ? TROVELA_BINARY : RunnableByNobody(TROVELA_BINARY));
         for (const std::string& arg :
              Record({"TY", "--duration", "1 Sekunde", "--virtual-clock", "--out", c.out}))
             args.push_back(arg);
