@@ -310,6 +310,7 @@ bool ProgramPage::SaveProgram() {
     history_.MarkSaved();
     ShowModified();
     emit TitleChanged(Utf8(TitleForFile(path)));
+    ShowLegacyNote(false);
     return true;
 }
 
@@ -352,13 +353,23 @@ bool ProgramPage::LoadFile(const std::string& path, std::string& error) {
     history_.MarkSaved();
     ShowModified();
     emit TitleChanged(Utf8(TitleForFile(path)));
-    if (windows1252) emit StatusText(Utf8(kReadAsWindows1252));
+    ShowLegacyNote(windows1252);
     return true;
+}
+
+void ProgramPage::ShowLegacyNote(bool show) {
+    if (show) {
+        emit StatusText(Utf8(kReadAsWindows1252));
+    } else if (legacyNoteShown_) {
+        emit StatusText(QString());
+    }
+    legacyNoteShown_ = show;
 }
 
 void ProgramPage::MenuClearClick() {
     ReplaceProgram(ClearedProgram(), 1);
     emit TitleChanged(Utf8(kTitleNoName));
+    ShowLegacyNote(false);
 }
 
 void ProgramPage::MenuItemRUNClick() {

@@ -122,6 +122,10 @@ private:
     ProgramLists lists_;
     ProgramHistory history_;
     bool shownModified_ = false;
+    // The status line tells that the program was read as Windows-1252 until it belongs to
+    // another file.
+    bool legacyNoteShown_ = false;
+    void ShowLegacyNote(bool show);
     std::vector<BuilderPage> statementPages_;
     std::vector<BuilderPage> loopPages_;
     std::vector<BuilderPage> ifPages_;

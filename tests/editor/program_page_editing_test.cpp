@@ -264,9 +264,12 @@ TEST_F(ProgramEditingTest, AWindows1252FileIsReadAndSaidSo) {
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_EQ(statuses.last()[0].toString(),
               " Datei war nicht UTF-8 und wurde als Windows-1252 gelesen.");
+    // The next file, in UTF-8, takes the note away; after that UTF-8 files say nothing.
+    Load(kStartup);
+    EXPECT_EQ(statuses.last()[0].toString(), "");
     const int shown = static_cast<int>(statuses.count());
     Load(kStartup);
-    EXPECT_EQ(statuses.count(), shown); // a UTF-8 file says nothing
+    EXPECT_EQ(statuses.count(), shown);
 }
 
 } // namespace
