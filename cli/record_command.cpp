@@ -41,6 +41,7 @@ namespace {
 enum ExitCode {
     kDone = 0,
     kNotConnected = 1,
+    kNotTriggered = 1,
     kBadCall = 2,
     kConnectionLost = 4,
     kInterrupted = 130
@@ -164,7 +165,14 @@ struct Recording {
     bool endsBetweenTicks = false;
     // Why the recorder ended before plannedMs by itself, or empty.
     std::function<std::string()> endNote = [] { return std::string(); };
+    // Started, but its trigger has not fired yet.
+    std::function<bool()> waiting = [] { return false; };
+    // On the virtual clock a trigger that has not fired within a day never will: the simulation
+    // repeats itself long before.
+    bool triggerMissed = false;
 };
+
+constexpr std::uint32_t kMostVirtualWaitMs = 24u * 3600u * 1000u;
 
 template <typename Recorder>
 Recording TimedRecording(const char* name, Recorder& recorder, const RecordOptions& options,
@@ -183,7 +191,10 @@ Recording TimedRecording(const char* name, Recorder& recorder, const RecordOptio
                 return samples.empty() ? 0u : static_cast<std::uint32_t>(samples.back().t);
             },
             [&recorder] { return recorders::ExportCellsOf(recorder); },
-            [&] { return SaveRecordingImage(options, recorder, plot); }};
+            [&] { return SaveRecordingImage(options, recorder, plot); },
+            false,
+            [] { return std::string(); },
+            [&recorder] { return recorder.Waiting(); }};
 }
 
 // The XY recorder has no duration of its own: it ends after the given seconds, or by itself
@@ -243,7 +254,12 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
         return SleepUntil(deadline);
     };
     if (goesOn() && virtualClock) {
+        std::uint32_t waited = 0;
         do {
+            if (recording.waiting() && (waited += step) > kMostVirtualWaitMs) {
+                recording.triggerMissed = true;
+                break;
+            }
             const std::uint32_t left = recording.plannedMs - recording.elapsed();
             if (recording.endsBetweenTicks && left < step) {
                 clock.now += left;
@@ -359,6 +375,11 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
     if (!CanSave(options.image) || !CanSave(options.out)) return kBadCall;
     const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
+    if (recording.triggerMissed) {
+        std::fprintf(stderr, " %s: in 24 Stunden virtueller Zeit nicht ausgelöst, keine Messung\n",
+                     recording.name);
+        return kNotTriggered;
+    }
     int code = completed ? (host.connectionLost ? kConnectionLost : kDone) : kInterrupted;
     autoSaves.Summary();
     const std::string text = recorders::ExportText(recording.cells());

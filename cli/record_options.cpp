@@ -284,6 +284,15 @@ bool ParseRecordArguments(const Arguments& args, RecordOptions& options) {
         std::fputs("--pretrigger gilt nur mit --trigger\n", stderr);
         return false;
     }
+    const double mostVolts = options.threeVolt ? 3.3 : 5.0;
+    if (options.trigger.On() && !recorders::TriggerCanFire(options.trigger, mostVolts)) {
+        std::fprintf(stderr,
+                     "--trigger: %s wird nie erreicht (gemessen wird von 0 bis %s V; steigt über: "
+                     "mehr als 0 V, fällt unter: weniger als %s V)\n",
+                     recorders::TriggerText(options.trigger).c_str(),
+                     options.threeVolt ? "3,3" : "5", options.threeVolt ? "3,3" : "5");
+        return false;
+    }
     return CheckLabChoice(options.lab);
 }
 

@@ -80,13 +80,14 @@ void TimedRecorder::Complete() {
 
 // The readings before the crossing go round in the first slots of the buffer, as many as the
 // pre-trigger part keeps; at the crossing they become samples 0 .. k - 1, and this reading,
-// the first at or beyond the level, sample k.
+// the first at or beyond the level, sample k. A crossing before k readings does not count.
 bool TimedRecorder::WaitTick() {
     const std::uint32_t now = device::MillisecondClock();
     const double signal = TriggerSignal(trigger_);
-    const bool fires = seen_ > 0 && Crosses(trigger_, lastSignal_, signal);
-    lastSignal_ = signal;
     const int keep = PretriggerSamples(trigger_, points_);
+    // Armed once the pre-trigger part is full, so that a recording always holds all of it.
+    const bool fires = seen_ > 0 && seen_ >= keep && Crosses(trigger_, lastSignal_, signal);
+    lastSignal_ = signal;
     const auto sinceStart = static_cast<std::int32_t>(now - stopwatchStart_);
     if (!fires) {
         if (keep > 0) Keep(seen_ % keep, sinceStart);

@@ -68,6 +68,12 @@ bool Crosses(const Trigger& trigger, double before, double now) {
     return before > level && now <= level;
 }
 
+bool TriggerCanFire(const Trigger& trigger, double mostVolts) {
+    if (trigger.source == TriggerSource::Input) return true;
+    if (trigger.edge == TriggerEdge::Rising) return trigger.level > 0 && trigger.level <= mostVolts;
+    return trigger.level >= 0 && trigger.level < mostVolts;
+}
+
 int PretriggerSamples(const Trigger& trigger, int points) {
     if (!trigger.On()) return 0;
     return static_cast<int>(std::lround(points * trigger.pretriggerPercent / 100.0));

@@ -29,6 +29,10 @@ inline constexpr int kMostPretriggerPercent = 50;
 // 0 or 1, its level one half.
 bool Crosses(const Trigger& trigger, double before, double now);
 
+// Whether a signal between 0 and `mostVolts` can cross the level at all: a rise needs room
+// below the level, a fall room above it. Inputs always can.
+bool TriggerCanFire(const Trigger& trigger, double mostVolts);
+
 // How many samples of a recording of `points` are kept from before the crossing.
 int PretriggerSamples(const Trigger& trigger, int points);
 

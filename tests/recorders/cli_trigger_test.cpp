@@ -69,6 +69,9 @@ TEST_F(CliTrigger, WrongTriggersExitTwo) {
         {"TY", "--trigger", "E3 steigt"},
         {"BIT", "--trigger", "A>2,5"},
         {"TY", "--trigger", "A>7"},
+        {"TY", "--trigger", "A>0"},
+        {"TY", "--trigger", "B<5"},
+        {"TY", "--trigger", "A>4", "--volt", "3.3"},
         {"TY", "--pretrigger", "10%"},
         {"TY", "--trigger", "A>2", "--pretrigger", "60%"},
         {"XY", "--seconds", "1", "--trigger", "A>2"},
@@ -80,6 +83,18 @@ TEST_F(CliTrigger, WrongTriggersExitTwo) {
         EXPECT_EQ(result.out, "");
         EXPECT_THAT(result.err, HasSubstr("trigger"));
     }
+}
+
+// On the virtual clock a trigger that a day of the lab does not reach ends the command: the
+// capacitor of the RC lab stays empty while nobody sets the analog output.
+TEST_F(CliTrigger, ATriggerNeverReachedOnTheVirtualClockEndsWithoutARecording) {
+    const auto result = Run(
+        {"TY", "--lab", "RC-Glied", "--trigger", "A>2,5", "--virtual-clock", "--out", "ty.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err,
+                HasSubstr(" TY-Schreiber: in 24 Stunden virtueller Zeit nicht ausgelöst"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "ty.txt"));
 }
 
 } // namespace

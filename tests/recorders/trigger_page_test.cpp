@@ -40,12 +40,17 @@ TEST_F(TriggerPageTest, TimeRecorderWaitsForTheChosenLevel) {
     EXPECT_TRUE(page.Recorder().Waiting());
     EXPECT_EQ(page.Recorder().TriggerSetting().pretriggerPercent, 20);
 
+    // 20 % of 500 points: the crossing counts after 100 readings.
+    for (int tick = 0; tick < 99; ++tick) {
+        now += 20;
+        page.YTtimerTimer();
+    }
     bus->a = 255;
     now += 20;
     page.YTtimerTimer();
     EXPECT_FALSE(page.Recorder().Waiting());
     EXPECT_EQ(statuses.back(), " TY-Schreiber gestartet");
-    EXPECT_EQ(page.Recorder().Count(), 2);
+    EXPECT_EQ(page.Recorder().Count(), 101);
 }
 
 TEST_F(TriggerPageTest, BitRecorderOffersEveryInputsEdges) {

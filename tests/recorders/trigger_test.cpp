@@ -137,16 +137,35 @@ TEST_F(TimeTriggerTest, EdgesFireOnlyOnACrossing) {
     EXPECT_EQ(recorder.Samples()[0].b, 102);
 }
 
-// Fewer readings than the pre-trigger part: all of them are kept, the first at time 0.
-TEST_F(TimeTriggerTest, AnEarlyCrossingKeepsWhatWasRead) {
-    recorder.SetTrigger(On(TriggerSource::A, TriggerEdge::Rising, 2.5, 50));
+// A crossing before the pre-trigger part is full does not count: every recording holds all of it.
+TEST_F(TimeTriggerTest, ACrossingCountsOnceThePretriggerPartIsFull) {
+    recorder.SetTrigger(On(TriggerSource::A, TriggerEdge::Rising, 2.5, 50)); // 250 samples
     bus->a = 10;
     recorder.Click();
-    TickUntilFired([](int tick) { return tick < 3 ? 10 : 255; });
-    ASSERT_EQ(recorder.Count(), 5);
-    EXPECT_EQ(A(4), 255);
+    const int ticks =
+        TickUntilFired([](int tick) { return tick < 3 || (tick >= 10 && tick < 300) ? 10 : 255; });
+    EXPECT_EQ(ticks, 301);
+    ASSERT_EQ(recorder.Count(), 251);
+    EXPECT_EQ(A(250), 255);
+    EXPECT_EQ(A(249), 10);
     EXPECT_EQ(T(0), 0);
-    EXPECT_EQ(T(4), 80);
+    EXPECT_EQ(T(250), 5000);
+}
+
+TEST(TriggerRange, ALevelMustLeaveRoomToCross) {
+    const auto rise = [](double level) {
+        return On(TriggerSource::A, TriggerEdge::Rising, level, 0);
+    };
+    const auto fall = [](double level) {
+        return On(TriggerSource::B, TriggerEdge::Falling, level, 0);
+    };
+    EXPECT_FALSE(recorders::TriggerCanFire(rise(0), 5));
+    EXPECT_TRUE(recorders::TriggerCanFire(rise(5), 5));
+    EXPECT_FALSE(recorders::TriggerCanFire(rise(4), 3.3));
+    EXPECT_TRUE(recorders::TriggerCanFire(fall(0), 5));
+    EXPECT_FALSE(recorders::TriggerCanFire(fall(5), 5));
+    EXPECT_TRUE(
+        recorders::TriggerCanFire(On(TriggerSource::Input, TriggerEdge::Rising, 0, 0, 7), 5));
 }
 
 TEST_F(TimeTriggerTest, StoppingWhileWaitingKeepsNothing) {
