@@ -61,9 +61,10 @@ test_packages=(
 # Another architecture (--arch): Debian's cross compilers, the libraries to link for it beside
 # the native ones (multiarch), and qemu-user, which runs its programs here (the manual page
 # from --help, the tests). Its tests link GoogleTest, and the test tree's configuration asks for
-# the emulated board's library too.
+# the emulated board's library too. libgsl-dev cannot stand beside the native one, so the cross
+# build links the library itself and takes the native headers, which are the same everywhere.
 foreign_packages() {
-    echo "crossbuild-essential-$1 qt6-base-dev:$1 libinih-dev:$1 qemu-user-static"
+    echo "crossbuild-essential-$1 qt6-base-dev:$1 libinih-dev:$1 libgsl27:$1 qemu-user-static"
 }
 foreign_test_packages() {
     echo "libgtest-dev:$1 libgmock-dev:$1 libsimavr-dev:$1 libelf-dev:$1"
