@@ -40,6 +40,7 @@ bool ParseColumn(const std::string& value, int& column) {
 
 bool ParseAnalyseArguments(const Arguments& args, std::string& file, FitRequest& request) {
     bool kindGiven = false;
+    std::string fromText, toText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue =
@@ -57,6 +58,8 @@ bool ParseAnalyseArguments(const Arguments& args, std::string& file, FitRequest&
             return false;
         }
         const std::string& value = args[++i];
+        if (arg == "--from") fromText = value;
+        if (arg == "--to") toText = value;
         const bool ok = arg == "--fit"    ? (kindGiven = ChooseFitKind(value, request.kind))
                         : arg == "--from" ? ParseSeconds(arg, value, request.from)
                         : arg == "--to"   ? ParseSeconds(arg, value, request.to)
@@ -65,6 +68,12 @@ bool ParseAnalyseArguments(const Arguments& args, std::string& file, FitRequest&
     }
     if (file.empty()) {
         std::fputs("--analyse: Datei fehlt (ein Export eines Schreibers)\n", stderr);
+        return false;
+    }
+    if (!(request.from < request.to)) {
+        std::fprintf(stderr,
+                     "--from %s --to %s: der Bereich ist leer (--from muss vor --to liegen)\n",
+                     fromText.c_str(), toText.c_str());
         return false;
     }
     if (!kindGiven) {

@@ -1,5 +1,7 @@
 #include "analysis_bar.h"
 
+#include "analysis_zoom.h"
+
 #include "controls/diagramm.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@ namespace {
 const QColor kCursorColour(64, 64, 64);
 const QColor kRangeColour(0, 120, 215, 40);
 const QColor kFitColour(200, 0, 200);
+const QColor kFocusColour(0, 0, 0);
 constexpr int kFitPoints = 400;
 
 QString Joined(const std::vector<std::string>& lines, const QString& separator = "\n") {
@@ -51,8 +54,8 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
     for (QLabel* label : {readout, rangeText, fitText})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     fitText->setFocusPolicy(Qt::StrongFocus);
-    for (int i = 0; i < kFitKindCount; ++i)
-        fitKind->addItem(QString::fromUtf8(FitKindFormula(static_cast<FitKind>(i))));
+    ListKinds("t");
+    fitButton->setEnabled(false);
     copyFitButton->setEnabled(false);
 
     auto* layout = new QGridLayout(this);
@@ -72,8 +75,8 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
     diagram_->setMouseTracking(true);
     diagram_->setAccessibleName("Diagramm");
     diagram_->setAccessibleDescription(
-        "Pfeiltasten bewegen den Cursor, Umschalt+Pfeiltasten markieren einen Bereich, Esc "
-        "hebt ihn auf");
+        "Pfeiltasten bewegen den Cursor, Bild auf/ab in großen Schritten; mit Umschalt "
+        "markieren sie einen Bereich, Esc hebt ihn auf");
     diagram_->installEventFilter(this);
     diagram_->OnOverlay = [this](QPainter& painter) { Overlay(painter); };
 
@@ -85,8 +88,37 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
     Show();
 }
 
+void AnalysisBar::ListKinds(const std::string& xName) {
+    if (xName == listedX_) return;
+    listedX_ = xName;
+    const int chosen = std::max(0, fitKind->currentIndex());
+    fitKind->clear();
+    for (int i = 0; i < kFitKindCount; ++i)
+        fitKind->addItem(QString::fromStdString(FitKindItem(static_cast<FitKind>(i), xName)));
+    fitKind->setCurrentIndex(chosen);
+}
+
+void AnalysisBar::showEvent(QShowEvent* event) {
+    SamplesChanged();
+    QWidget::showEvent(event);
+}
+
+void AnalysisBar::NewRecording() {
+    AllesClick();
+    cursor_.Clear();
+    report_.reset();
+    fitText->clear();
+    SamplesChanged();
+}
+
+void AnalysisBar::SamplesChanged() {
+    Reload();
+    Show();
+}
+
 void AnalysisBar::Reload() {
     cursor_.SetTable(table_());
+    ListKinds(cursor_.Table().xName);
     QStringList names;
     for (const TableColumn& column : cursor_.Table().columns)
         names << QString::fromStdString(column.name);
@@ -106,6 +138,8 @@ void AnalysisBar::Show() {
     if (rangeText->text() != range) rangeText->setText(range);
     zoomButton->setEnabled(cursor_.Range().has_value());
     allButton->setEnabled(unzoomed_.has_value());
+    fitButton->setEnabled(cursor_.Table().Size() > 0);
+    copyFitButton->setEnabled(report_ && report_->fit.converged);
     diagram_->update();
 }
 
@@ -128,6 +162,10 @@ double AnalysisBar::DataY(int pixel) const {
 bool AnalysisBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != diagram_) return false;
     switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        diagram_->update();
+        return false;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
@@ -190,9 +228,10 @@ void AnalysisBar::ZoomClick() {
     const auto range = cursor_.Range();
     if (!range) return;
     if (!unzoomed_) unzoomed_ = Axis{diagram_->Xmin(), diagram_->Xmax(), diagram_->Xdiv()};
-    diagram_->SetXmin(range->from);
-    diagram_->SetXmax(range->to);
-    diagram_->SetXdiv(0);
+    const ZoomAxis axis = ZoomAxisFor(range->from, range->to);
+    diagram_->SetXmin(axis.min);
+    diagram_->SetXmax(axis.max);
+    diagram_->SetXdiv(axis.div);
     diagram_->SetClipToPlot(true);
     diagram_->Repaint();
     Show();
@@ -220,8 +259,7 @@ void AnalysisBar::AnpassenClick() {
         fitted_ = {*low, *high};
     }
     fitText->setText(Joined(report_->lines, kSideBySide));
-    copyFitButton->setEnabled(true);
-    diagram_->update();
+    Show();
 }
 
 void AnalysisBar::KopierenClick() {
@@ -229,6 +267,11 @@ void AnalysisBar::KopierenClick() {
 }
 
 void AnalysisBar::Overlay(QPainter& painter) const {
+    // The keys move the cursor only while the diagram has the focus: a frame says when.
+    if (diagram_->hasFocus()) {
+        painter.setPen(QPen(kFocusColour, 1, Qt::DotLine));
+        painter.drawRect(diagram_->rect().adjusted(0, 0, -1, -1));
+    }
     const QRect plot(
         QPoint(diagram_->XToPixel(diagram_->Xmin()), diagram_->YToPixel(diagram_->Ymax())),
         QPoint(diagram_->XToPixel(diagram_->Xmax()), diagram_->YToPixel(diagram_->Ymin())));

@@ -30,6 +30,11 @@ public:
     void AnpassenClick();
     void KopierenClick();
 
+    // Start: the old cursor, range, zoom and fit belong to the old recording.
+    void NewRecording();
+    // The recording grew or ended: "Anpassen" follows whether there is anything to fit.
+    void SamplesChanged();
+
     const RecordingCursor& Cursor() const { return cursor_; }
 
     QLabel* readout;
@@ -44,11 +49,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Reload();
     void Show();
     void Overlay(QPainter& painter) const;
+    void ListKinds(const std::string& xName);
     double DataX(int pixel) const;
     double DataY(int pixel) const;
 
@@ -57,6 +64,7 @@ private:
     RecordingCursor cursor_;
     std::optional<FitReport> report_;
     XRange fitted_{0, 0};
+    std::string listedX_; // the abscissa the list of kinds names
     struct Axis {
         double min, max, div;
     };

@@ -53,6 +53,10 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     page->addLayout(controls_);
     page->addWidget(panel_, 1);
     page->addWidget(analysis_);
+    // Before the page's own tick: its samples arrive at the next one.
+    connect(timer_, &QTimer::timeout, analysis_, [this] {
+        if (!analysis_->fitButton->isEnabled()) analysis_->SamplesChanged();
+    });
 }
 
 void RecorderPage::showEvent(QShowEvent* event) {
@@ -134,6 +138,11 @@ void RecorderPage::NoHardClick() {
 
 void RecorderPage::SetRunning(bool running) {
     startButton_->setText(running ? kCaptionStop : kCaptionStart);
+    if (running) {
+        analysis_->NewRecording();
+    } else {
+        analysis_->SamplesChanged();
+    }
 }
 
 void RecorderPage::StartTimer(int intervalMs) {

@@ -150,14 +150,48 @@ double RSquared(const FitResult& fit, std::span<const double> x, std::span<const
     return 1 - residual / total;
 }
 
+// A solver's minimum can lie where the model no longer describes the data: a time constant of
+// 10^16 s over ten seconds, a period below the sample spacing. Such a fit is no result.
+constexpr double kLongestTimeConstant = 100; // spans of the data
+constexpr double kLongestPeriod = 10;        // spans of the data
+constexpr double kShortestPeriod = 2;        // mean sample spacings
+
+std::string Implausible(FitKind kind, const std::vector<double>& p, std::span<const double> x) {
+    if (!std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); }))
+        return "ein Parameter ist nicht endlich";
+    const auto [low, high] = std::minmax_element(x.begin(), x.end());
+    const double span = *high - *low;
+    if (kind == FitKind::Exponential) {
+        const double tau = p[3];
+        if (!(tau > 0)) return "die Zeitkonstante τ ist nicht positiv";
+        if (tau > kLongestTimeConstant * span)
+            return "die Zeitkonstante τ ist über 100-mal so lang wie der Bereich";
+    }
+    if (kind == FitKind::Sine) {
+        const double period = p[2];
+        const double spacing = span / static_cast<double>(x.size() - 1);
+        if (!(period >= kShortestPeriod * spacing))
+            return "die Periode T ist kürzer als zwei Abstände der Messwerte";
+        if (period > kLongestPeriod * span)
+            return "die Periode T ist über 10-mal so lang wie der Bereich";
+    }
+    return {};
+}
+
 } // namespace
 
 const char* FitKindWord(FitKind kind) {
     return kKindTexts[static_cast<std::size_t>(kind)].word;
 }
 
-const char* FitKindFormula(FitKind kind) {
-    return kKindTexts[static_cast<std::size_t>(kind)].formula;
+std::string FitKindFormula(FitKind kind, const std::string& xName) {
+    std::string formula = kKindTexts[static_cast<std::size_t>(kind)].formula;
+    if (xName != "t") std::replace(formula.begin(), formula.end(), 't', 'x');
+    return formula;
+}
+
+std::string FitKindItem(FitKind kind, const std::string& xName) {
+    return std::string(FitKindWord(kind)) + ": " + FitKindFormula(kind, xName);
 }
 
 bool FitKindFromWord(const std::string& word, FitKind& kind) {
@@ -186,6 +220,10 @@ FitResult FitCurve(FitKind kind, std::span<const double> x, std::span<const doub
                                                     : FitSine(x, y);
     if (fit.converged && (kind == FitKind::Linear || kind == FitKind::Quadratic))
         DropRoundOff(fit.parameters, x, y);
+    if (fit.converged) {
+        fit.failure = Implausible(kind, fit.parameters, x);
+        fit.converged = fit.failure.empty();
+    }
     if (fit.converged) fit.rSquared = RSquared(fit, x, y);
     return fit;
 }

@@ -14,8 +14,11 @@ inline constexpr int kFitKindCount = 5;
 
 // "linear", "proportional", "quadratisch", "exponentiell", "sinus": the command line's words.
 const char* FitKindWord(FitKind kind);
-// The formula as the page lists it, "y = m·t + b" and so on.
-const char* FitKindFormula(FitKind kind);
+// The formula over the recording's abscissa: "y = m·t + b" over the time, "y = m·x + b" over
+// the XY recorder's X.
+std::string FitKindFormula(FitKind kind, const std::string& xName);
+// As the page lists it: the word, then the formula, "linear: y = m·t + b".
+std::string FitKindItem(FitKind kind, const std::string& xName);
 bool FitKindFromWord(const std::string& word, FitKind& kind);
 
 struct FitResult {

@@ -69,6 +69,11 @@ void RecordingCursor::ClearRange() {
     end_.reset();
 }
 
+void RecordingCursor::Clear() {
+    row_.reset();
+    ClearRange();
+}
+
 std::optional<XRange> RecordingCursor::Range() const {
     if (!anchor_ || !end_ || *anchor_ == *end_ || table_.Size() == 0) return std::nullopt;
     const double a = table_.x[*anchor_], b = table_.x[*end_];
@@ -98,9 +103,7 @@ FitReport FitColumn(const MeasurementTable& rows, std::size_t column, FitKind ki
     } else {
         report.fit = FitCurve(kind, rows.x, rows.columns[column].values);
     }
-    std::string formula = FitKindFormula(kind);
-    if (rows.xName != "t") std::replace(formula.begin(), formula.end(), 't', 'x');
-    report.lines.push_back(formula);
+    report.lines.push_back(FitKindFormula(kind, rows.xName));
     if (!report.fit.converged) {
         report.lines.push_back("Anpassung gescheitert: " + report.fit.failure);
         return report;

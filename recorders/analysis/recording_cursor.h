@@ -33,6 +33,8 @@ public:
     // where the cursor stood.
     void Step(int rows, bool extend);
     void ClearRange();
+    // A new recording: no cursor, no range.
+    void Clear();
 
     bool HasCursor() const { return row_.has_value() && *row_ < table_.Size(); }
     std::size_t Row() const { return row_.value_or(0); }

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -56,7 +57,8 @@ TEST_F(CliAnalyseTest, PrintsOneLinePerParameterThenRSquared) {
     const std::string both =
         File("AB.txt", Export(501, 0.02, {line, [](double t) { return t < 4 ? 1 : 1 + (t - 4); }}));
     const std::string xy = File("XY.txt", Export(200, 0.02, {twice}));
-    const std::string bits = File("DD.txt", "0,00\t10\n0,04\t12\n0,08\t14\n");
+    // Saved again by an editor, with blank lines at the end.
+    const std::string bits = File("DD.txt", "0,00\t10\n0,04\t12\n0,08\t14\n\n \n");
     const struct {
         std::vector<std::string> args;
         const char* out;
@@ -84,7 +86,12 @@ TEST_F(CliAnalyseTest, WrongCallsAndFilesEndWithTwoAndTheReason) {
         const char* err;
     } cases[] = {
         {{(dir.path() / "fehlt.txt").string(), "--fit", "linear"},
-         "fehlt.txt kann nicht gelesen werden"},
+         "fehlt.txt kann nicht gelesen werden: nicht vorhanden\n"},
+        {{dir.path().string(), "--fit", "linear"}, "kann nicht gelesen werden: ist ein Ordner\n"},
+        {{ty, "--fit", "linear", "--from", "8", "--to", "2"},
+         "--from 8 --to 2: der Bereich ist leer (--from muss vor --to liegen)\n"},
+        {{ty, "--fit", "linear", "--from", "2", "--to", "2"},
+         "--from 2 --to 2: der Bereich ist leer"},
         {{table, "--fit", "linear"}, "Tabelle.txt: Zeile 1: \"Zeit\" ist keine Zahl"},
         {{ty, "--fit", "kubisch"}, "--fit: unbekannte Anpassung \"kubisch\""},
         {{ty}, "--analyse: --fit fehlt"},
@@ -103,6 +110,10 @@ TEST_F(CliAnalyseTest, WrongCallsAndFilesEndWithTwoAndTheReason) {
 
 TEST_F(CliAnalyseTest, AFitWithoutSolutionEndsWithOneAndSaysSo) {
     const std::string ty = File("TY.txt", Export(5, 0.02, {[](double t) { return 50 * t; }}, true));
+    const std::string sine =
+        File("Sinus.txt",
+             Export(501, 0.02,
+                    {[](double t) { return 2.5 + 2 * std::sin(2 * 3.14159265 * t / 10); }}, true));
     const struct {
         std::vector<std::string> args;
         const char* err;
@@ -110,6 +121,8 @@ TEST_F(CliAnalyseTest, AFitWithoutSolutionEndsWithOneAndSaysSo) {
         {{ty, "--fit", "sinus"}, "Anpassung gescheitert: die Anpassung sinus konvergiert nicht\n"},
         {{ty, "--fit", "linear", "--from", "5"},
          "Anpassung gescheitert: zu wenige Messwerte (0, nötig sind 2)\n"},
+        {{sine, "--fit", "exponentiell"},
+         "Anpassung gescheitert: die Zeitkonstante τ ist nicht positiv\n"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);

@@ -125,6 +125,43 @@ TEST(CurveFitTest, AFitWithoutASolutionSaysWhy) {
     }
 }
 
+// A minimum of the solver that does not describe the data is no result: a time constant far
+// beyond the recording, a period below the sample spacing.
+TEST(CurveFitTest, AFitWhoseParametersDoNotDescribeTheDataFails) {
+    const double pi = std::numbers::pi;
+    const Samples sine =
+        Sampled(0, 0.02, 501, [=](double t) { return 2.5 + 2 * std::sin(2 * pi * t / 10); });
+    const Samples line = Sampled(0, 0.02, 200, [](double t) { return 2 * t; });
+    // Growing ever faster: no charge and no cooling settles like that.
+    const Samples growth = Sampled(0, 0.02, 501, [](double t) { return std::exp(t / 2); });
+    // An XY recording: the points in the order the pen went, back and forth.
+    Samples scattered;
+    for (int i = 0; i < 200; ++i) {
+        scattered.x.push_back((i * 37 % 200) * 0.025);
+        scattered.y.push_back(2 * scattered.x.back() + (i % 2 ? 0.05 : -0.05));
+    }
+    const struct {
+        const char* name;
+        FitKind kind;
+        const Samples& data;
+        const char* failure;
+    } cases[] = {
+        {"exponential on a growth", FitKind::Exponential, growth,
+         "die Zeitkonstante τ ist nicht positiv"},
+        {"exponential on a sine", FitKind::Exponential, sine,
+         "die Zeitkonstante τ ist über 100-mal so lang wie der Bereich"},
+        {"exponential on a line", FitKind::Exponential, line,
+         "die Zeitkonstante τ ist über 100-mal so lang wie der Bereich"},
+        {"sine on a scattered line", FitKind::Sine, scattered,
+         "die Periode T ist kürzer als zwei Abstände der Messwerte"},
+    };
+    for (const auto& c : cases) {
+        const auto fit = recorders::FitCurve(c.kind, c.data.x, c.data.y);
+        EXPECT_FALSE(fit.converged) << c.name;
+        EXPECT_EQ(fit.failure, c.failure) << c.name;
+    }
+}
+
 TEST(CurveFitTest, UnitsFollowThoseOfTheAxes) {
     const struct {
         FitKind kind;

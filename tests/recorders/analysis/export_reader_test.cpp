@@ -55,6 +55,12 @@ TEST(ExportReaderTest, EachRecordersExportIsReadAsWhatItIs) {
          {1.2, 1.3},
          {2.6},
          false},
+        {"blank lines before, between and after (an editor's)",
+         "\n0,00\t129\n \t\n0,04\t3\n\n\r\n",
+         {"t s", "E "},
+         {0, 0.04},
+         {3},
+         true},
     };
     for (const auto& c : cases) {
         const auto read = recorders::ReadExportText(c.text);
@@ -86,12 +92,14 @@ TEST(ExportReaderTest, WhatIsNoExportIsRefusedWithTheLine) {
         const char* error;
     } cases[] = {
         {"", "keine Messwerte (die Datei ist leer)"},
-        {"0,00\n", "Zeile 1: 1 Spalten, eine Messdatei hat 2 oder 3 (durch Tabulator getrennt)"},
+        {"0,00\n", "Zeile 1: 1 Spalte, eine Messdatei hat 2 oder 3 (durch Tabulator getrennt)"},
+        {"0,00\t1,00\n0,02\n", "Zeile 2: 1 Spalte statt 2"},
         {"0,00\t1,00\n0,02\t1,00\t2,00\n", "Zeile 2: 3 Spalten statt 2"},
         {"0,00\t1,00\n0,02\tzwei\n", "Zeile 2: \"zwei\" ist keine Zahl"},
         {"Zeit\tA\tB\n0,00\t1,00\t2,00\n", "Zeile 1: \"Zeit\" ist keine Zahl"},
         {"0,00\t1,00\t2,00\n0,02\t1,00\t\n", "Zeile 2: \"\" ist keine Zahl"},
-        {"0,00\t1,00\n\n", "Zeile 2: 1 Spalten statt 2"},
+        // Blank lines are skipped but counted.
+        {"0,00\t1,00\n\n  \n0,02\tzwei\n", "Zeile 4: \"zwei\" ist keine Zahl"},
     };
     for (const auto& c : cases) {
         const auto read = recorders::ReadExportText(c.text);
@@ -105,11 +113,11 @@ TEST(ExportReaderTest, AFileThatCannotBeReadSaysWhy) {
     const std::string missing = (dir.path() / "fehlt.txt").string();
     const auto read = recorders::ReadExportFile(missing);
     EXPECT_FALSE(read.ok);
-    EXPECT_THAT(read.error, HasSubstr(missing + " kann nicht gelesen werden"));
+    EXPECT_EQ(read.error, missing + " kann nicht gelesen werden: nicht vorhanden");
 
     const auto folder = recorders::ReadExportFile(dir.path().string());
     EXPECT_FALSE(folder.ok);
-    EXPECT_THAT(folder.error, HasSubstr("kann nicht gelesen werden"));
+    EXPECT_EQ(folder.error, dir.path().string() + " kann nicht gelesen werden: ist ein Ordner");
 
     const std::string file = (dir.path() / "TY.txt").string();
     std::ofstream(file) << "0,00\t2,53\t\n";
