@@ -160,6 +160,10 @@ void IoPage::LampClick(int bit) {
     Digital->ShowInputs(ReadOrDisconnect(&device::ReadInputs));
 }
 
+void IoPage::SetGrowth(double growth) {
+    Digital->SetGrowth(growth);
+}
+
 void IoPage::AnalClick() {
     Connection->CheckBox2->setChecked(!Connection->CheckBox2->isChecked());
 }

@@ -37,6 +37,9 @@ public:
     void AnalClick();
     void ComboBoxLabChange();
     void LampClick(int bit);
+    // Drawn larger than at the default window (1 or more); the fonts follow from the page's
+    // font, which the window sets.
+    void SetGrowth(double growth);
 
     MeterRow* Meters = nullptr;
     DigitalRow* Digital = nullptr;

@@ -1,5 +1,8 @@
 #include "shape_widget.h"
 
+#include "shape_accessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,7 +10,19 @@
 namespace app {
 
 ShapeWidget::ShapeWidget(Form form, int tag, QWidget* parent)
-    : QWidget(parent), form_(form), tag_(tag) {}
+    : QWidget(parent), form_(form), tag_(tag) {
+    InstallShapeAccessible();
+}
+
+void ShapeWidget::SetLit(bool lit) {
+    if (lit == lit_) return;
+    lit_ = lit;
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 void ShapeWidget::SetBrushColor(const QColor& color) {
     if (color == brush_) return;
@@ -27,8 +42,20 @@ void ShapeWidget::SetClickable(bool clickable) {
     if (!clickable && hasFocus()) clearFocus();
 }
 
+void ShapeWidget::SetGrowth(double growth) {
+    if (growth == growth_) return;
+    growth_ = growth;
+    updateGeometry();
+}
+
 QSize ShapeWidget::sizeHint() const {
-    return form_ == Form::Circle ? QSize(20, 20) : QSize(40, 6);
+    const QSize base = form_ == Form::Circle ? QSize(20, 20) : QSize(40, 6);
+    return growth_ > 1.0 ? base * growth_ : base;
+}
+
+// Grown, the shape keeps its size: a lamp read from the back of a room must not shrink to fit.
+QSize ShapeWidget::minimumSizeHint() const {
+    return growth_ > 1.0 ? sizeHint() : QWidget::minimumSizeHint();
 }
 
 void ShapeWidget::paintEvent(QPaintEvent*) {

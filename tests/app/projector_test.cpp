@@ -1,0 +1,115 @@
+// The window on a projector: maximised, the I/O page is read from the back of a room; zoomed,
+// fonts and controls of the whole window grow; at its default size nothing changes.
+#include "window_fixture.h"
+
+#include "app/shape_widget.h"
+#include "app/start_page.h"
+#include "app/system_colors.h"
+#include "app/toggle_box.h"
+#include "app/window_scale.h"
+#include "app/zoom_settings.h"
+#include "controls/anal.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+struct Sizes {
+    int lamp;       // smallest lamp, across
+    int toggle;     // lowest output button
+    int valueFont;  // LabelIN, in pixels
+    int statusFont; // the status line
+    int needle;     // stroke of the needle of meter A
+    bool lit;       // toggles show a lit face while down
+};
+
+Sizes Measure(TForm1& form) {
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    app::IoPage* io = form.TabSheet2;
+    Sizes s{1 << 20, 1 << 20, 0, 0, 0, true};
+    for (app::ShapeWidget* lamp : io->Digital->lamps)
+        s.lamp = std::min({s.lamp, lamp->width(), lamp->height()});
+    for (app::ToggleBox* toggle : io->Digital->toggles) {
+        s.toggle = std::min(s.toggle, toggle->height());
+        s.lit = s.lit && toggle->LitFace();
+    }
+    s.valueFont = QFontInfo(io->Digital->LabelIN->font()).pixelSize();
+    s.statusFont = QFontInfo(form.StatusBar1->font()).pixelSize();
+    s.needle = io->Meters->Anal1->Stroke();
+    return s;
+}
+
+TEST_F(WindowTest, AtTheDefaultSizeThePageKeepsItsLook) {
+    const Sizes s = Measure(*form);
+    EXPECT_EQ(form->Scale->Growth(), 1.0);
+    EXPECT_EQ(s.valueFont, 11);
+    EXPECT_EQ(s.statusFont, 11);
+    EXPECT_EQ(s.needle, 1);
+    EXPECT_FALSE(s.lit);
+    EXPECT_LT(s.lamp, 30);
+}
+
+TEST_F(WindowTest, MaximisedOnAProjectorEverythingIsReadFromAfar) {
+    form->resize(1920, 1080);
+    const Sizes s = Measure(*form);
+    EXPECT_GE(s.lamp, 48);
+    EXPECT_GE(s.toggle, 48);
+    EXPECT_GE(s.valueFont, 24);
+    EXPECT_GE(s.statusFont, 24);
+    EXPECT_GE(form->TabSheet2->Meters->Anal1->Zoom(), 2.0);
+    EXPECT_GE(s.needle, 3);
+    ASSERT_TRUE(s.lit);
+    // Down and up faces apart at a glance, the digit readable on the lit one.
+    app::ToggleBox* toggle = form->TabSheet2->Digital->toggles[2];
+    toggle->click();
+    QCoreApplication::processEvents();
+    const QImage shot = toggle->grab().toImage();
+    const QColor lit = shot.pixelColor(3, 3);
+    EXPECT_EQ(lit, toggle->LitFaceColor());
+    EXPECT_GE(app::ContrastRatio(lit, toggle->palette().color(QPalette::Button)), 3.0);
+    EXPECT_GE(app::ContrastRatio(toggle->DownCaptionColor(), lit), 4.5);
+}
+
+TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const int base = QFontInfo(form->font()).pixelSize();
+    struct Press {
+        QKeySequence keys;
+        int percent;
+    };
+    const Press presses[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 125},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Plus), 150},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Minus), 125},
+                             {QKeySequence(Qt::CTRL | Qt::Key_0), 100},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Minus), 100}};
+    for (const Press& press : presses) {
+        QTest::keySequence(form.get(), press.keys);
+        EXPECT_EQ(form->Scale->ZoomPercent(), press.percent) << press.keys.toString().toStdString();
+        EXPECT_EQ(app::LoadZoomPercent(), press.percent);
+        EXPECT_EQ(QFontInfo(form->font()).pixelSize(), std::lround(base * press.percent / 100.0));
+    }
+    for (int i = 0; i < 12; ++i)
+        QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(form->Scale->ZoomPercent(), 300);
+    EXPECT_EQ(QFontInfo(form->TabSheet1->font()).pixelSize(), base * 3);
+    EXPECT_TRUE(app::ZoomSettingsPath().startsWith(config.path() + "/trovela/"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(ZoomPercent, CommandLineTextsInAndOutOfRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"150", 150}, {"100%", 100}, {"300", 300}, {"99", 0}, {"301", 0}, {"gross", 0}, {"", 0}};
+    for (const auto& [text, percent] : cases)
+        EXPECT_EQ(app::ParseZoomPercent(text), percent) << text;
+}
+
+} // namespace
