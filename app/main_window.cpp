@@ -119,6 +119,8 @@ void TForm1::CreatePages() {
     scroller->setObjectName("PageScroller");
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // Tab goes from the window's controls straight to the tabs and pages.
+    scroller->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(scroller);
     PageControl1 = new QTabWidget(scroller);
     PageControl1->setObjectName("PageControl1");
@@ -307,6 +309,7 @@ void TForm1::CreateMeters() {
         m.panel->SetMeter(meter);
         *m.field = meter;
     }
+    TabSheet2->FollowLayoutInTabOrder();
 }
 
 // Each page sets up its diagram, list and timer itself, as the recorder relies on them; its

@@ -14,13 +14,15 @@ public:
     explicit ShapeAccessible(ShapeWidget* shape) : QAccessibleWidget(shape) {}
 
     QAccessible::Role role() const override {
-        return Shape()->Clickable() ? QAccessible::Button : QAccessible::Indicator;
+        return Shape()->Clickable() ? QAccessible::Button : QAccessible::CheckBox;
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = Shape()->Clickable();
+        s.checkable = true;
         s.checked = Shape()->Lit();
+        // A plain lamp only shows its input.
+        s.readOnly = !Shape()->Clickable();
         return s;
     }
 

@@ -10,8 +10,11 @@
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -110,6 +113,36 @@ TEST(ZoomPercent, CommandLineTextsInAndOutOfRange) {
         {"150", 150}, {"100%", 100}, {"300", 300}, {"99", 0}, {"301", 0}, {"gross", 0}, {"", 0}};
     for (const auto& [text, percent] : cases)
         EXPECT_EQ(app::ParseZoomPercent(text), percent) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the I/O page as it is laid out: the meters at the top come first, the analog
+// output's meter before its slider.
+TEST_F(WindowTest, TabWalksTheIoPageFromTheMetersDown) {
+    form->TabSheet2->PanelAOUT->setVisible(true);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(1);
+    form->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!form->TabSheet2->isAncestorOf(now)) break;
+        walked.push_back(now);
+    }
+    app::IoPage* io = form->TabSheet2;
+    ASSERT_GE(walked.size(), 4u);
+    EXPECT_EQ(walked[0], io->Meters->Anal1);
+    EXPECT_EQ(walked[1], io->Meters->Anal2);
+    const auto at = [&walked](QWidget* w) { return std::find(walked.begin(), walked.end(), w); };
+    EXPECT_LT(at(io->Meters->Anal2), at(io->Digital->toggles[0]));
+    EXPECT_LT(at(io->PanelAOUT->Anal3), walked.end());
+    EXPECT_LT(at(io->Connection->NoHard), at(io->PanelAOUT->Anal3));
 }
 
 } // namespace
