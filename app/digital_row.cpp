@@ -113,6 +113,8 @@ ToggleBox* DigitalRow::AddToggle(int bit, QHBoxLayout* row) {
 // out again, and every relayout of the page repaints the whole tab.
 QLabel* DigitalRow::ValueLabel(const char* name) {
     QLabel* label = NamedLabel(name, "0", this);
+    // Painting its own background, a new number does not repaint the page behind it.
+    label->setAutoFillBackground(true);
     label->installEventFilter(this);
     return label;
 }

@@ -12,6 +12,9 @@ namespace app {
 ShapeWidget::ShapeWidget(Form form, int tag, QWidget* parent)
     : QWidget(parent), form_(form), tag_(tag) {
     InstallShapeAccessible();
+    // The shape paints its own background: a lamp that changes must not make every container
+    // behind it, up to the tab widget, paint again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ShapeWidget::SetLit(bool lit) {
@@ -60,6 +63,7 @@ QSize ShapeWidget::minimumSizeHint() const {
 
 void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(brush_);
     const int d = qMin(width(), height()) - 2;

@@ -4,10 +4,12 @@
 #include "controls/anal_geometry.h"
 #include "controls/canvas_text.h"
 #include "controls/store_if_changed.h"
+#include "controls/strips.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -47,21 +49,25 @@ void TAnal::SetNeedleColor(const QColor& value) {
     Assign(needleColor_, value);
 }
 void TAnal::SetValue(int value) {
-    SetReading(value, caption_);
+    ChangeReading(value, caption_, &QWidget::repaint);
 }
 void TAnal::SetCaption(const QString& value) {
-    SetReading(value_, value);
+    ChangeReading(value_, value, &QWidget::repaint);
+}
+void TAnal::SetReading(int value, const QString& caption) {
+    ChangeReading(value, caption, &QWidget::update);
 }
 
 // Only what the old and the new reading cover is drawn again: on a projector a meter is most of
 // the screen, and a poll moves its needle a few pixels.
-void TAnal::SetReading(int value, const QString& caption) {
+void TAnal::ChangeReading(int value, const QString& caption,
+                          void (QWidget::*paint)(const QRegion&)) {
     if (value == value_ && caption == caption_) return;
     const QRegion before = ReadingRegion();
     const bool valueChanged = value != value_;
     value_ = value;
     caption_ = caption;
-    repaint(before.united(ReadingRegion()));
+    (this->*paint)(before.united(ReadingRegion()));
     TellReading(valueChanged);
 }
 
@@ -151,7 +157,7 @@ const QImage& TAnal::Face() const {
     return face_;
 }
 
-void TAnal::DrawReading(QPainter& p) const {
+void TAnal::DrawReading(QPainter& p, const QRegion& where) const {
     const int w = width();
     const int h = height();
     const controls::AnalGeometry g = controls::ComputeAnalGeometry(w, h);
@@ -159,14 +165,20 @@ void TAnal::DrawReading(QPainter& p) const {
     const Offsets z{zoom_};
     p.setFont(MeterFont(font(), zoom_));
     p.setPen(text);
-    TextOut(p, z(3), z(3), caption_);
+    glyphs_.Draw(p, z(3), z(3), caption_);
     p.setPen(QPen(needleColor_, Stroke()));
     p.drawLine(QPoint(g.cx, g.cy), AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0));
-    // The band hides the needle below the scale, pivot included.
-    if (h > g.ys) p.fillRect(QRect(0, g.ys, w, h - g.ys), bbColor_);
+    // The band hides the needle below the scale, pivot included; only where the painter draws.
+    if (h > g.ys) {
+        const QRect band(0, g.ys, w, h - g.ys);
+        const qreal dpr = p.device()->devicePixelRatioF();
+        for (const QRect& piece : where)
+            controls::InStrips(piece & band, dpr,
+                               [&](const QRect& strip) { p.fillRect(strip, bbColor_); });
+    }
     const QString number = QString::number(value_);
     p.setPen(text);
-    TextOut(p, g.cx - z(3.0 * static_cast<double>(number.size())), g.ys + z(10), number);
+    glyphs_.Draw(p, g.cx - z(3.0 * static_cast<double>(number.size())), g.ys + z(10), number);
 }
 
 QRegion TAnal::ReadingRegion() const {
@@ -174,8 +186,17 @@ QRegion TAnal::ReadingRegion() const {
     const Offsets z{zoom_};
     const QFontMetrics metrics(MeterFont(font(), zoom_));
     const int pad = Stroke() + 2;
+    // The needle as a chain of short boxes: its bounding box would be most of the face.
+    constexpr int kPieces = 16;
     const QPoint tip = AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0);
-    QRegion region(QRect(QPoint(g.cx, g.cy), tip).normalized().adjusted(-pad, -pad, pad, pad));
+    const QPoint pivot(g.cx, g.cy);
+    QRegion region;
+    QPoint from = pivot;
+    for (int i = 1; i <= kPieces; ++i) {
+        const QPoint to = pivot + (tip - pivot) * i / kPieces;
+        region += QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad);
+        from = to;
+    }
     region += QRect(z(3), z(3), metrics.horizontalAdvance(caption_) + pad, metrics.height());
     const QString number = QString::number(value_);
     region += QRect(g.cx - z(3.0 * static_cast<double>(number.size())) - pad, g.ys + z(10),
@@ -187,14 +208,23 @@ QImage TAnal::Render() const {
     QImage image = Face().copy();
     if (image.isNull()) return image;
     QPainter p(&image);
-    DrawReading(p);
+    DrawReading(p, rect());
     return image;
 }
 
-void TAnal::paintEvent(QPaintEvent*) {
+void TAnal::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), Face());
-    DrawReading(painter);
+    const QImage& face = Face();
+    const qreal dpr = face.devicePixelRatio();
+    // Piece by piece: one blit of the whole face clipped to a few small pieces still makes the
+    // raster engine share a face-sized job out to its thread pool; see strips.h.
+    for (const QRect& piece : event->region())
+        controls::InStrips(piece, dpr, [&](const QRect& strip) {
+            const QRectF source(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr,
+                                strip.height() * dpr);
+            painter.drawImage(QRectF(strip), face, source);
+        });
+    DrawReading(painter, event->region());
     // The keyboard focus is shown on the control, not in the meter's own drawing.
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));

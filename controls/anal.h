@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/glyph_cache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -43,7 +45,8 @@ public:
     // Text in the top-left corner; default "Volt".
     QString Caption() const { return caption_; }
     void SetCaption(const QString& value);
-    // Value and Caption of one reading, in one paint of the parts they change.
+    // Value and Caption of one reading: one paint of the parts they change, queued with the
+    // other changes of a poll (one flush to the screen instead of one a meter and setter).
     void SetReading(int value, const QString& caption);
 
     // What a screen reader says of the meter: its name, the caption and the value.
@@ -83,10 +86,12 @@ private:
     // The parts that do not move with a reading: scale area, ticks, labels, "Volt". Drawn once
     // per size and look, so that a reading repaints only the needle and the numbers.
     const QImage& Face() const;
-    void DrawReading(QPainter& p) const;
+    // The moving parts; where: the part of the control being painted.
+    void DrawReading(QPainter& p, const QRegion& where) const;
     // Where needle, caption and number of the current reading are drawn.
     QRegion ReadingRegion() const;
     void TellReading(bool valueChanged);
+    void ChangeReading(int value, const QString& caption, void (QWidget::*paint)(const QRegion&));
 
     QColor bkColor_;
     QColor bbColor_;
@@ -99,4 +104,5 @@ private:
     double zoom_ = 1.0;
     bool pressed_ = false;
     mutable QImage face_; // null when it must be drawn anew
+    mutable controls::GlyphCache glyphs_;
 };

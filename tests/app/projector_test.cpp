@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -143,6 +145,52 @@ TEST_F(WindowTest, TabWalksTheIoPageFromTheMetersDown) {
     EXPECT_LT(at(io->Meters->Anal2), at(io->Digital->toggles[0]));
     EXPECT_LT(at(io->PanelAOUT->Anal3), walked.end());
     EXPECT_LT(at(io->Connection->NoHard), at(io->PanelAOUT->Anal3));
+}
+
+} // namespace
+
+namespace {
+
+// Paint events and the area they cover, by widget.
+class PaintArea : public QObject {
+public:
+    std::map<QWidget*, long> area;
+    long total = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        long a = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            a += static_cast<long>(r.width()) * r.height();
+        area[static_cast<QWidget*>(watched)] += a;
+        total += a;
+        return false;
+    }
+};
+
+// On a projector the page is large and a poll moves a needle a few pixels: what a poll paints
+// must be a small part of the page, or a small computer behind the projector is kept busy.
+TEST_F(WindowTest, APollOnAProjectorPaintsASmallPartOfThePage) {
+    form->resize(1920, 1080);
+    form->show();
+    form->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    app::IoPage* io = form->TabSheet2;
+    now = 1000;
+    io->Timer2Timer();
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+    PaintArea paints;
+    qApp->installEventFilter(&paints);
+    const int polls = 20;
+    for (int i = 1; i <= polls; ++i) { // one poll period apart: the simulation moves a little
+        now = 1000 + 50u * static_cast<std::uint32_t>(i);
+        io->Timer2Timer();
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&paints);
+    const long page = static_cast<long>(io->width()) * io->height();
+    EXPECT_LT(paints.total / polls, page / 20);
+    EXPECT_LT(paints.area[form->PageControl1] / polls, page / 100); // not the page behind a lamp
 }
 
 } // namespace
