@@ -92,7 +92,7 @@ TForm1::TForm1(const QString& programFile, QWidget* parent, PageBuild build)
     CreateWindowShortcut();
     resize(kInitialWidth, kInitialHeight);
     FormCreate(build);
-    Scale = new app::WindowScale(this, TabSheet2, StatusBar1, size());
+    Scale = new app::WindowScale(this, TabSheet2, StatusBar1, PageControl1->tabBar(), size());
     // Centred, and wholly on the screen whatever its size and scale factor.
     app::FitOnScreen(this);
 

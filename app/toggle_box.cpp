@@ -20,7 +20,8 @@ QColor ToggleBox::DownCaptionColor() const {
 }
 
 QColor ToggleBox::LitFaceColor() const {
-    return StandingApart(Highlight(), QApplication::palette(this).color(QPalette::Button), 3.0);
+    // Dark enough that the caption turns light on it, and well apart from the up face.
+    return StandingApart(Highlight(), QApplication::palette(this).color(QPalette::Button), 4.5);
 }
 
 void ToggleBox::SetLitFace(bool lit) {

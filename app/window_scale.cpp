@@ -37,9 +37,10 @@ QAction* ZoomAction(QMainWindow* window, const char* name, const QList<QKeySeque
 
 } // namespace
 
-WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QSize defaultSize)
-    : QObject(window), window_(window), io_(io), status_(status), defaultSize_(defaultSize),
-      basePixels_(std::max(1, window->font().pixelSize())) {
+WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QWidget* tabs,
+                         QSize defaultSize)
+    : QObject(window), window_(window), io_(io), status_(status), tabs_(tabs),
+      defaultSize_(defaultSize), basePixels_(std::max(1, window->font().pixelSize())) {
     connect(ZoomAction(window, "Vergrößern",
                        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)}),
@@ -97,6 +98,7 @@ void WindowScale::FollowRoom() {
     growth_ = growth;
     SetPixelSize(io_, Pixels(basePixels_, growth_));
     SetPixelSize(status_, Pixels(basePixels_, growth_));
+    SetPixelSize(tabs_, Pixels(basePixels_, growth_));
     io_->SetGrowth(growth_);
 }
 

@@ -16,8 +16,10 @@ class IoPage;
 class WindowScale : public QObject {
     Q_OBJECT
 public:
-    // defaultSize: the window's size at 100 %, against which the room is measured.
-    WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QSize defaultSize);
+    // defaultSize: the window's size at 100 %, against which the room is measured; tabs: the
+    // page captions, which grow with the I/O page and the status line.
+    WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QWidget* tabs,
+                QSize defaultSize);
 
     int ZoomPercent() const { return percent_; }
     // Applies a zoom (clamped to the range); a window in its normal state takes the default
@@ -42,6 +44,7 @@ private:
     QMainWindow* window_;
     IoPage* io_;
     QStatusBar* status_;
+    QWidget* tabs_;
     QSize defaultSize_;
     int basePixels_;
     int percent_ = 100;

@@ -4,6 +4,8 @@
 #include "recording_export.h"
 
 #include "controls/diagramm.h"
+#include "ui/grid_tab_order.h"
+#include "ui/spoken_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,11 +34,12 @@ BitRecorderPage::BitRecorderPage(const RecorderServices& services, QWidget* pare
     DDTimer->setObjectName("DDTimer");
 
     FillDurationList(ddtime);
-    ddtime->setAccessibleName("Messdauer");
     controls_->addWidget(ButtonDD, 0, 0);
     controls_->addWidget(ddtime, 0, 1);
     controls_->addWidget(bitdauer, 0, 2);
     controls_->addWidget(BitBtnDD, 0, 3);
+    ui::NameBySpokenLabel(ddtime, "Messdauer");
+    ui::TabInGridOrder(controls_);
 
     ddDiagram->SetYmin(0);
     ddDiagram->SetYmax(8);

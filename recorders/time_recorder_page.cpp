@@ -7,6 +7,8 @@
 #include "time_channels.h"
 
 #include "controls/diagramm.h"
+#include "ui/grid_tab_order.h"
+#include "ui/spoken_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,8 +40,6 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     PanelYT->setObjectName("PanelYT");
     ytDiagram->setObjectName("ytDiagram");
     YTtimer->setObjectName("YTtimer");
-    Timeyt->setAccessibleName("Messdauer");
-    ytchannel->setAccessibleName("Kanal");
 
     FillDurationList(Timeyt);
     FillList(ytchannel, TimeChannelTexts(), kChannelA);
@@ -52,6 +52,9 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     controls_->addWidget(LabelYTA, 1, 1);
     controls_->addWidget(LabelYTB, 1, 2);
     controls_->addWidget(LabelYTC, 1, 3);
+    ui::NameBySpokenLabel(Timeyt, "Messdauer");
+    ui::NameBySpokenLabel(ytchannel, "Kanal");
+    ui::TabInGridOrder(controls_);
 
     ytDiagram->SetYmin(0);
     ytDiagram->SetYmax(5);

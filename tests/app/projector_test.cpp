@@ -9,10 +9,13 @@
 #include "app/window_scale.h"
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
+#include "recorders/time_recorder_page.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -75,7 +78,7 @@ TEST_F(WindowTest, MaximisedOnAProjectorEverythingIsReadFromAfar) {
     QCoreApplication::processEvents();
     const QImage shot = toggle->grab().toImage();
     const QColor lit = shot.pixelColor(3, 3);
-    EXPECT_EQ(lit, toggle->LitFaceColor());
+    EXPECT_EQ(lit.rgb(), toggle->LitFaceColor().rgb());
     EXPECT_GE(app::ContrastRatio(lit, toggle->palette().color(QPalette::Button)), 3.0);
     EXPECT_GE(app::ContrastRatio(toggle->DownCaptionColor(), lit), 4.5);
 }
@@ -191,6 +194,27 @@ TEST_F(WindowTest, APollOnAProjectorPaintsASmallPartOfThePage) {
     const long page = static_cast<long>(io->width()) * io->height();
     EXPECT_LT(paints.total / polls, page / 20);
     EXPECT_LT(paints.area[form->PageControl1] / polls, page / 100); // not the page behind a lamp
+}
+
+} // namespace
+
+namespace {
+
+// On the recorder pages Tab follows the row of controls: start, duration, channel, copy.
+TEST_F(WindowTest, TabOnTheTimeRecorderFollowsItsRowOfControls) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(2);
+    recorders::TimeRecorderPage* page = form->TabSheet3;
+    page->ButtonYT->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> row{page->Timeyt, page->ytchannel, page->BitBtnYT};
+    EXPECT_EQ(walked, row);
 }
 
 } // namespace

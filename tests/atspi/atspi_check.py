@@ -64,6 +64,21 @@ def focused(app):
     return None
 
 
+def labels_of(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name()
+                      for i in range(relation.get_n_targets())]
+    return " ".join(names).replace("&", "")
+
+
+def check_labelled(pickers, wanted, where):
+    named = [labels_of(n) for n in pickers]
+    if len(pickers) < wanted or any(not name.strip() for name in named):
+        fail("%s: Auswahlfelder ohne Beschriftung: %r" % (where, named))
+
+
 def key(window, keys):
     subprocess.run(["xdotool", "key", "--window", window, "--clearmodifiers", keys], check=True)
 
@@ -156,11 +171,26 @@ def check(proc):
         fail("Tab-Reihenfolge: %r" % order)
     print("ok: Tab von", order[-2], "zu", order[-1])
 
+    # Every picker of the recorders is named by a label, not by its value.
+    for page, wanted in (("y", 2), ("b", 1), ("x", 3)):
+        key(window, "alt+" + page)
+        pickers = wait_for("Auswahlfelder der Schreiber-Seite " + page,
+                           lambda: find(app, Atspi.Role.COMBO_BOX) or None)
+        check_labelled(pickers, wanted, page)
+    print("ok: Auswahlfelder der Schreiber mit Beschriftung")
+
     key(window, "alt+p")
     tabs = wait_for("Seitenreiter der Anweisungen",
                     lambda: find(app, Atspi.Role.PAGE_TAB, "Ausgang", only_showing=False))
     print("ok: Anweisungen als Seitenreiter, etwa", tabs[0].get_name())
-    print("atspi: 6 passed, 0 failed")
+    # The statement page "Ausgang" through its tab's action, as a screen reader presses it.
+    tabs[0].do_action(0)
+    pickers = wait_for("Auswahlfelder der Anweisung",
+                       lambda: [n for n in find(app, Atspi.Role.COMBO_BOX)
+                                if "Ausgang" in labels_of(n)] or None)
+    check_labelled(pickers, 2, "Ausgang")
+    print("ok: Auswahlfelder der Anweisung:", [labels_of(n) for n in pickers])
+    print("atspi: 8 passed, 0 failed")
 
 
 if __name__ == "__main__":
