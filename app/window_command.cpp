@@ -50,17 +50,17 @@ WindowArguments ReadWindowArguments(int argc, char** argv) {
 } // namespace
 
 int WindowCommand(int argc, char** argv) {
-    if (!HasDisplay()) {
-        std::fputs("Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
-                   "Ohne Fenster: trovela --help\n",
-                   stderr);
-        return 1;
-    }
     const WindowArguments arguments = ReadWindowArguments(argc, argv);
     if (!arguments.ok) {
         std::fprintf(stderr, "Trovela: --zoom erwartet eine Zahl von %d bis %d (Prozent)\n",
                      kZoomMinimum, kZoomMaximum);
         return 2;
+    }
+    if (!HasDisplay()) {
+        std::fputs("Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
+                   "Ohne Fenster: trovela --help\n",
+                   stderr);
+        return 1;
     }
     QApplication application(argc, argv);
     SetDesktopFileName();

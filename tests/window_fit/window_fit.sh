@@ -74,6 +74,58 @@ check_one() {
     return $status
 }
 
+# Opens the window on a 1920 x 1080 screen with the given arguments and settings folder and
+# prints its width.
+opened_width() {
+    local display=$1 config=$2
+    shift 2
+    Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    local xpid=$!
+    for _ in $(seq 50); do
+        DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    (cd "$config" && DISPLAY=":$display" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb \
+        QT_SCALE_FACTOR=1 exec "$binary" "$@" >/dev/null 2>&1) &
+    local pid=$!
+    local window w h x y
+    window=$(DISPLAY=":$display" timeout 30 xdotool search --sync --onlyvisible \
+        --name "Trovela Amber Kite" | head -1)
+    [ -n "$window" ] && read -r w h x y < <(DISPLAY=":$display" geometry "$window")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    kill "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+    echo "${w:-0}"
+}
+
+# The zoom: from the command line, else from the user's settings; a zoom out of range is a
+# usage error before any window opens.
+check_zoom() {
+    local display=$1 config status=0
+    config=$(mktemp -d)
+    local plain zoomed kept
+    plain=$(opened_width "$display" "$config")
+    zoomed=$(opened_width $((display + 1)) "$config" --zoom 200)
+    mkdir -p "$config/trovela"
+    printf '[Fenster]\nZoom=150\n' >"$config/trovela/fenster.ini"
+    kept=$(opened_width $((display + 2)) "$config")
+    if [ "$plain" -le 0 ] || [ $((zoomed * 10)) -lt $((plain * 19)) ] ||
+        [ $((kept * 10)) -lt $((plain * 14)) ] || [ "$kept" -ge "$zoomed" ]; then
+        echo "FAIL Zoom: Breite 100 % $plain, --zoom 200 $zoomed, gespeichert 150 % $kept"
+        status=1
+    fi
+    "$binary" --zoom 301 2>"$config/err"
+    local code=$?
+    if [ $code != 2 ] || ! grep -q -- "--zoom" "$config/err"; then
+        echo "FAIL --zoom 301 endet mit $code: $(cat "$config/err")"
+        status=1
+    fi
+    rm -rf "$config"
+    [ $status = 0 ] && echo "ok Zoom: $plain, $zoomed, $kept"
+    return $status
+}
+
 # A display number of our own, away from those xvfb-run and other tests pick.
 base=$((200 + $$ % 500))
 failed=0
@@ -85,4 +137,5 @@ for screen in "800 600" "1024 768" "1920 1080"; do
         n=$((n + 1))
     done
 done
+check_zoom $((base + n)) || failed=1
 exit $failed
