@@ -259,6 +259,7 @@ void TForm1::CompletePages() {
     ConnectProgramPage();
     CreateRecorderPages();
     PageControl1->setCurrentIndex(current);
+    if (Scale) Scale->ScaleOwnFonts();
     // Built after the window's default width was taken, a page may yet ask for more.
     if (defaultWidth_ == 0) return;
     const int width = DefaultWidth();

@@ -4,10 +4,13 @@
 #include "screen_fit.h"
 #include "zoom_settings.h"
 
+#include "controls/anal.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,8 @@ namespace app {
 namespace {
 
 constexpr int kZoomStep = 25;
+// The font a widget had of its own at 100 %.
+const char* const kOwnFont = "trovelaOwnFont";
 
 int Pixels(int base, double factor) {
     return std::max(1, static_cast<int>(std::lround(base * factor)));
@@ -62,11 +67,34 @@ void WindowScale::SetZoomPercent(int percent) {
     percent_ = percent;
     const double zoom = percent_ / 100.0;
     SetPixelSize(window_, Pixels(basePixels_, zoom));
+    ScaleOwnFonts();
     if (window_->windowState() == Qt::WindowNoState) {
         window_->resize(defaultSize_ * zoom);
         FitOnScreen(window_);
     }
     FollowRoom();
+}
+
+void WindowScale::ScaleOwnFonts() {
+    const double zoom = percent_ / 100.0;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+        // The rows that grow with the room are set from there; a meter draws its texts to the
+        // size of its face, which grows with the window.
+        if (!w->testAttribute(Qt::WA_SetFont) || w == io_ || w == status_ || w == tabs_ ||
+            qobject_cast<TAnal*>(w))
+            continue;
+        QVariant base = w->property(kOwnFont);
+        if (!base.isValid()) {
+            base = w->font();
+            w->setProperty(kOwnFont, base);
+        }
+        QFont font = base.value<QFont>();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(Pixels(font.pixelSize(), zoom));
+        else
+            font.setPointSizeF(font.pointSizeF() * zoom);
+        if (w->font() != font) w->setFont(font);
+    }
 }
 
 void WindowScale::Step(int percent) {

@@ -30,6 +30,10 @@ public:
     void ZoomOut();
     void ZoomReset();
 
+    // Widgets with a font of their own (the start page's title, the program list) follow the
+    // zoom too; the window calls this again for pages it builds later.
+    void ScaleOwnFonts();
+
     // The factor the I/O page and the status line are drawn at: the zoom, or more where the
     // window is larger than its default size times the zoom.
     double Growth() const { return growth_; }

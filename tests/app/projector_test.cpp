@@ -105,10 +105,13 @@ TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
         EXPECT_EQ(app::LoadZoomPercent(), press.percent);
         EXPECT_EQ(QFontInfo(form->font()).pixelSize(), std::lround(base * press.percent / 100.0));
     }
+    const double title = QFontInfo(form->TabSheet1->Label3->font()).pixelSize();
     for (int i = 0; i < 12; ++i)
         QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     EXPECT_EQ(form->Scale->ZoomPercent(), 300);
     EXPECT_EQ(QFontInfo(form->TabSheet1->font()).pixelSize(), base * 3);
+    // A font of its own follows too: the start page's title.
+    EXPECT_EQ(QFontInfo(form->TabSheet1->Label3->font()).pixelSize(), title * 3);
     EXPECT_TRUE(app::ZoomSettingsPath().startsWith(config.path() + "/trovela/"));
     qunsetenv("XDG_CONFIG_HOME");
 }
