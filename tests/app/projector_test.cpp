@@ -9,8 +9,10 @@
 #include "app/window_scale.h"
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
+#include "editor/program_page.h"
 #include "recorders/time_recorder_page.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <map>
 
 namespace {
@@ -218,6 +221,46 @@ TEST_F(WindowTest, TabOnTheTimeRecorderFollowsItsRowOfControls) {
     }
     const std::vector<QWidget*> row{page->Timeyt, page->ytchannel, page->BitBtnYT};
     EXPECT_EQ(walked, row);
+}
+
+} // namespace
+
+namespace {
+
+// Where the lamps stand for switches, a screen reader meets toggle buttons with their state.
+TEST_F(WindowTest, SwitchLampsAreToggleButtonsWithTheirState) {
+    app::IoPage* io = form->TabSheet2;
+    app::ShapeWidget* lamp = io->Digital->lamps[2];
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(lamp);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(face->state().readOnly);
+    io->Connection->ComboBoxLab->setCurrentText("Schalter");
+    io->Timer2Timer();
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_FALSE(face->state().readOnly);
+    const bool before = face->state().checked;
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_NE(face->state().checked, before);
+    EXPECT_EQ(face->state().checked, (device::ReadInputs() & 4) != 0);
+}
+
+// The captions of the statement pages are one stop of Tab, at the page shown, and page tabs.
+TEST_F(WindowTest, StatementCaptionsAreOneTabStopAtThePageShown) {
+    QTabWidget* statements = form->TabSheet6->PageControl2;
+    for (int page : {0, 3}) {
+        statements->setCurrentIndex(page);
+        std::vector<QString> stops;
+        for (QToolButton* button : form->TabSheet6->findChildren<QToolButton*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            const bool ofStatements =
+                button->parentWidget()->objectName() == statements->objectName() + "Rows";
+            if (face->role() != QAccessible::PageTab || !ofStatements) continue;
+            if (button->focusPolicy() & Qt::TabFocus) stops.push_back(button->text());
+        }
+        EXPECT_EQ(stops, std::vector<QString>{statements->tabText(page)}) << page;
+    }
 }
 
 } // namespace
