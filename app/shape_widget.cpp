@@ -2,6 +2,8 @@
 
 #include "shape_accessible.h"
 
+#include "controls/strips.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,8 +63,7 @@ QSize ShapeWidget::minimumSizeHint() const {
     return growth_ > 1.0 ? sizeHint() : QWidget::minimumSizeHint();
 }
 
-void ShapeWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void ShapeWidget::Draw(QPainter& painter) const {
     painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(brush_);
@@ -83,6 +84,35 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
         const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
+}
+
+// A lamp switches between a few looks many times a second; each is drawn once per size (an
+// antialiased circle costs more than a copy) and copied in strips that keep the raster engine
+// off its thread pool.
+void ShapeWidget::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = size() * dpr;
+    if (looksSize_ != device) {
+        looks_.clear();
+        looksSize_ = device;
+    }
+    const QString key = QString::number(brush_.rgba()) + (hasFocus() ? "f" : "") +
+                        QString::number(palette().cacheKey());
+    auto look = looks_.find(key);
+    if (look == looks_.end()) {
+        QImage image(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        QPainter p(&image);
+        Draw(p);
+        p.end();
+        look = looks_.insert(key, image);
+    }
+    QPainter painter(this);
+    controls::InStrips(rect(), dpr, [&](const QRect& strip) {
+        painter.drawImage(
+            QRectF(strip), *look,
+            QRectF(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr));
+    });
 }
 
 void ShapeWidget::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,8 @@
 // A lamp or the heartbeat bar: a filled shape whose brush colour carries the state. A lamp
 // that stands for a switch can be made clickable: then the mouse, Space and Return press it.
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 namespace app {
@@ -42,12 +44,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void Draw(QPainter& painter) const;
+
     Form form_;
     int tag_;
     QColor brush_{128, 128, 128};
     bool clickable_ = false;
     double growth_ = 1.0;
     bool lit_ = false;
+    QHash<QString, QImage> looks_; // by colour, focus and palette, for looksSize_
+    QSize looksSize_;
 };
 
 } // namespace app
