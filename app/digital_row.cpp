@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -33,6 +34,11 @@ const char* const kToggleHints[8] = {
     "Bit 7\nArduino Pin A5",
 };
 
+const char* const kInputsName = "Wert der digitalen Eingänge";
+const char* const kOutputsName = "Wert der digitalen Ausgänge";
+// Lamps and toggles grow by the page's growth to this power.
+constexpr double kControlGrowthPower = 1.25;
+
 const char* const kSwitchHint = "\nKlick oder Leertaste: Schalter umlegen";
 
 QHBoxLayout* PanelRow(QFrame* panel, int spacing) {
@@ -54,14 +60,15 @@ DigitalRow::DigitalRow(QWidget* parent) : QWidget(parent) {
     for (int bit = 0; bit < 8; ++bit)
         lamps[bit] = AddLamp(bit, inRow);
     LabelIN = ValueLabel("LabelIN");
-    LabelIN->setAccessibleName("Wert der digitalen Eingänge");
+    ShowValue(LabelIN, kInputsName, 0);
 
     PanelOUT = NamedPanel("PanelOUT", this);
     QHBoxLayout* outRow = PanelRow(PanelOUT, 1);
     for (int bit = 0; bit < 8; ++bit)
         toggles[bit] = AddToggle(bit, outRow);
     LabelOUT = ValueLabel("LabelOUT");
-    LabelOUT->setAccessibleName("Wert der digitalen Ausgänge");
+    ShowValue(LabelOUT, kOutputsName, 0);
+    toggleHeight_ = toggles[0]->sizeHint().height();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +84,7 @@ DigitalRow::DigitalRow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(Label7, 0, 1);
     grid->addLayout(inLine, 1, 0);
     grid->addLayout(outLine, 1, 1);
+    FitToFont();
 }
 
 ShapeWidget* DigitalRow::AddLamp(int bit, QHBoxLayout* row) {
@@ -93,7 +101,6 @@ ToggleBox* DigitalRow::AddToggle(int bit, QHBoxLayout* row) {
     toggle->setObjectName(QStringLiteral("ToggleBox%1").arg(bit));
     toggle->setToolTip(kToggleHints[bit]);
     toggle->setAccessibleName(QStringLiteral("Digitaler Ausgang %1").arg(bit));
-    toggle->setMinimumWidth(toggle->fontMetrics().horizontalAdvance("0") + 10);
     toggle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(toggle);
     connect(toggle, &QPushButton::clicked, this, [this, toggle] { ToggleBoxClick(toggle); });
@@ -106,10 +113,47 @@ ToggleBox* DigitalRow::AddToggle(int bit, QHBoxLayout* row) {
 // out again, and every relayout of the page repaints the whole tab.
 QLabel* DigitalRow::ValueLabel(const char* name) {
     QLabel* label = NamedLabel(name, "0", this);
-    label->setFixedSize(label->fontMetrics().horizontalAdvance("000") + 6,
-                        label->sizeHint().height());
+    // Painting its own background, a new number does not repaint the page behind it.
+    label->setAutoFillBackground(true);
     label->installEventFilter(this);
     return label;
+}
+
+// Sizes that follow the font: taken at start and whenever the page's font grows or shrinks.
+void DigitalRow::FitToFont() {
+    for (QLabel* label : {LabelIN, LabelOUT})
+        if (label)
+            label->setFixedSize(label->fontMetrics().horizontalAdvance("000") + 6,
+                                label->sizeHint().height());
+    for (ToggleBox* toggle : toggles)
+        if (toggle) toggle->setMinimumWidth(toggle->fontMetrics().horizontalAdvance("0") + 10);
+}
+
+void DigitalRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) FitToFont();
+    QWidget::changeEvent(event);
+}
+
+void DigitalRow::SetGrowth(double growth) {
+    const double controls = std::pow(growth, kControlGrowthPower);
+    for (ShapeWidget* lamp : lamps)
+        lamp->SetGrowth(controls);
+    for (ToggleBox* toggle : toggles) {
+        toggle->SetLitFace(growth > 1.0);
+        if (growth > 1.0) {
+            toggle->setFixedHeight(static_cast<int>(std::lround(toggleHeight_ * controls)));
+        } else {
+            toggle->setMinimumHeight(0);
+            toggle->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
+}
+
+void DigitalRow::ShowValue(QLabel* label, const char* what, int value) {
+    const QString text = QString::number(value);
+    SetTextIfChanged(label, text);
+    const QString name = QString::fromUtf8(what) + QStringLiteral(": ") + text;
+    if (label->accessibleName() != name) label->setAccessibleName(name);
 }
 
 bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {
@@ -124,10 +168,11 @@ bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DigitalRow::ShowInputs(int inputs) {
-    SetTextIfChanged(LabelIN, QString::number(inputs));
+    ShowValue(LabelIN, kInputsName, inputs);
     for (ShapeWidget* lamp : lamps) {
         const bool on = (inputs & lamp->Tag()) != 0;
         lamp->SetBrushColor(on ? kLampOn : kLampOff);
+        lamp->SetLit(on);
         // A screen reader cannot see the colour; it reads the state from the description.
         const QString state = on ? "an" : "aus";
         if (lamp->accessibleDescription() != state) lamp->setAccessibleDescription(state);
@@ -166,7 +211,7 @@ void DigitalRow::ToggleBoxClick(ToggleBox* sender) {
 }
 
 void DigitalRow::ShowOutputs(int value) {
-    SetTextIfChanged(LabelOUT, QString::number(value));
+    ShowValue(LabelOUT, kOutputsName, value);
 }
 
 void DigitalRow::LabelINMouseEnter() {

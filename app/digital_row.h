@@ -22,6 +22,10 @@ public:
     void ShowInputs(int inputs);
     // Lamps that stand for switches take clicks and the keyboard, and their hints say so.
     void SetLampsSwitchable(bool switchable);
+    // How much larger than at the default window the row is drawn (1 or more): lamps and
+    // toggles grow faster than the texts, being what is read from the back of a room, and
+    // grown toggles show a lit face while down.
+    void SetGrowth(double growth);
 
     // Handlers, named after control and event.
     void ToggleBoxClick(ToggleBox* sender);
@@ -43,12 +47,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     ShapeWidget* AddLamp(int bit, QHBoxLayout* row);
     ToggleBox* AddToggle(int bit, QHBoxLayout* row);
     QLabel* ValueLabel(const char* name);
+    void FitToFont();
     void ShowOutputs(int value);
+    // A screen reader reads the number with what it counts.
+    static void ShowValue(QLabel* label, const char* what, int value);
+
+    int toggleHeight_ = 0; // at the default size
 };
 
 } // namespace app

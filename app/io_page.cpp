@@ -160,6 +160,31 @@ void IoPage::LampClick(int bit) {
     Digital->ShowInputs(ReadOrDisconnect(&device::ReadInputs));
 }
 
+void IoPage::SetGrowth(double growth) {
+    Digital->SetGrowth(growth);
+}
+
+namespace {
+
+// Puts widgets into the Tab chain just before place. Qt refuses to order a widget that takes
+// no focus, so they go in after the nearest one before place that does.
+void PutBefore(QWidget* place, std::initializer_list<QWidget*> widgets) {
+    QWidget* anchor = place->previousInFocusChain();
+    while (anchor != place && anchor->focusPolicy() == Qt::NoFocus)
+        anchor = anchor->previousInFocusChain();
+    for (QWidget* w : widgets) {
+        QWidget::setTabOrder(anchor, w);
+        anchor = w;
+    }
+}
+
+} // namespace
+
+void IoPage::FollowLayoutInTabOrder() {
+    PutBefore(Digital->lamps[0], {Meters->Anal1, Meters->Anal2});
+    PutBefore(PanelAOUT->TrackBarDAC, {PanelAOUT->Anal3});
+}
+
 void IoPage::AnalClick() {
     Connection->CheckBox2->setChecked(!Connection->CheckBox2->isChecked());
 }

@@ -37,6 +37,12 @@ public:
     void AnalClick();
     void ComboBoxLabChange();
     void LampClick(int bit);
+    // Drawn larger than at the default window (1 or more); the fonts follow from the page's
+    // font, which the window sets.
+    void SetGrowth(double growth);
+    // Tab walks the page as it is laid out: the meters (built last, by the window) first, then
+    // the rows below them, the analog output panel at the end.
+    void FollowLayoutInTabOrder();
 
     MeterRow* Meters = nullptr;
     DigitalRow* Digital = nullptr;

@@ -8,8 +8,10 @@
 #include "io_page.h"
 #include "meter_panel.h"
 #include "meter_row.h"
+#include "screen_fit.h"
 #include "start_page.h"
 #include "timer_enabled.h"
+#include "window_scale.h"
 #include "window_upload_ui.h"
 
 #include "controls/anal.h"
@@ -39,7 +41,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
@@ -91,8 +93,9 @@ TForm1::TForm1(const QString& programFile, QWidget* parent, PageBuild build)
     CreateWindowShortcut();
     resize(kInitialWidth, kInitialHeight);
     FormCreate(build);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Scale = new app::WindowScale(this, TabSheet2, StatusBar1, PageControl1->tabBar(), size());
+    // Centred, and wholly on the screen whatever its size and scale factor.
+    app::FitOnScreen(this);
 
     // Right Shift is told from the left one only by the native key code of the key events; files
     // dropped onto any control pass here too.
@@ -111,9 +114,18 @@ void TForm1::CreateTimers() {
 }
 
 void TForm1::CreatePages() {
-    PageControl1 = new QTabWidget(this);
+    // What does not fit a small screen (or a large zoom) scrolls, tabs and all, instead of
+    // making the window larger than the screen.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("PageScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    // Tab goes from the window's controls straight to the tabs and pages.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(scroller);
+    PageControl1 = new QTabWidget(scroller);
     PageControl1->setObjectName("PageControl1");
-    setCentralWidget(PageControl1);
+    scroller->setWidget(PageControl1);
     TabSheet1 = new app::StartPage(PageControl1);
     TabSheet2 = new app::IoPage(Timer2, StatusBar1, PageControl1);
     PageControl1->addTab(TabSheet1, "&Trovela");
@@ -228,7 +240,7 @@ void TForm1::FormCreate(PageBuild build) {
         FormDropFiles({programFile_});
     }
     defaultWidth_ = DefaultWidth();
-    resize(defaultWidth_, height());
+    resize(defaultWidth_, std::max(height(), NaturalMinimumSize().height()));
     device::LoadSettings();
 }
 
@@ -250,6 +262,7 @@ void TForm1::CompletePages() {
     ConnectProgramPage();
     CreateRecorderPages();
     PageControl1->setCurrentIndex(current);
+    if (Scale) Scale->ScaleOwnFonts();
     // Built after the window's default width was taken, a page may yet ask for more.
     if (defaultWidth_ == 0) return;
     const int width = DefaultWidth();
@@ -292,11 +305,15 @@ void TForm1::CreateMeters() {
         // The range switch answers Space as well as a click; the tip tells both, and where the
         // analog output is, which nothing else on the page shows.
         meter->setFocusPolicy(Qt::StrongFocus);
-        meter->setAccessibleName(m.accessibleName);
+        // A screen reader says the caption with the reading, and the label's text as what the
+        // meter is.
+        meter->setAccessibleName(m.caption);
+        meter->setAccessibleDescription(m.accessibleName);
         meter->setToolTip(kMeterHint);
         m.panel->SetMeter(meter);
         *m.field = meter;
     }
+    TabSheet2->FollowLayoutInTabOrder();
 }
 
 // Each page sets up its diagram, list and timer itself, as the recorder relies on them; its
@@ -333,7 +350,12 @@ void TForm1::FormDestroy() {
 int TForm1::DefaultWidth() const {
     // All six page captions stay readable: the tab bar decides when it needs more room.
     const int tabs = PageControl1->tabBar()->sizeHint().width() + 8;
-    return std::max({kInitialWidth + 4, tabs, minimumSizeHint().width()});
+    return std::max({kInitialWidth + 4, tabs, NaturalMinimumSize().width()});
+}
+
+QSize TForm1::NaturalMinimumSize() const {
+    const auto* scroller = static_cast<const QScrollArea*>(centralWidget());
+    return minimumSizeHint() - scroller->minimumSizeHint() + PageControl1->minimumSizeHint();
 }
 
 void TForm1::PageControl1Change() {
@@ -364,7 +386,7 @@ void TForm1::MenuItemXClick() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!panel->isHidden()) {
         const int extension = panel->sizeHint().width() + TabSheet2->layout()->spacing();
-        resize(std::max(defaultWidth_ + extension, minimumSizeHint().width()), height());
+        resize(std::max(defaultWidth_ + extension, NaturalMinimumSize().width()), height());
     } else {
         resize(defaultWidth_, height());
     }

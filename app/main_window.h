@@ -17,6 +17,7 @@ class QTimer;
 namespace app {
 class IoPage;
 class StartPage;
+class WindowScale;
 } // namespace app
 namespace editor {
 class ProgramPage;
@@ -75,6 +76,9 @@ public:
 
     editor::RunPageHost& Run();
 
+    // Fonts and controls of the whole window, 100 % to 300 % (Strg+Plus, Strg+Minus, Strg+0).
+    app::WindowScale* Scale = nullptr;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +102,8 @@ private:
     void FormDropFiles(const QStringList& paths);
     bool CatchFileDrop(QObject* watched, QEvent* event);
     int DefaultWidth() const;
+    // The window's minimum size if the pages did not scroll: what the default size must hold.
+    QSize NaturalMinimumSize() const;
 
     QString programFile_;
     int defaultWidth_ = 0; // taken once the first pages are built

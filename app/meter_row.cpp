@@ -29,18 +29,9 @@ MeterRow::MeterRow(QWidget* parent) : QWidget(parent) {
     grid->setRowStretch(1, 1);
 }
 
-// A meter repaints inside each setter; for the two writes of a poll one paint, queued with the
-// rest of the page's changes, is enough.
 void MeterRow::ShowReadings(int a, int b, double countsPerVolt) {
-    const auto show = [countsPerVolt](TAnal* meter, int value) {
-        const bool changed = meter->Value() != value;
-        if (changed) meter->setUpdatesEnabled(false);
-        meter->SetValue(value);
-        meter->SetCaption(Volts(value / countsPerVolt));
-        if (changed) meter->setUpdatesEnabled(true);
-    };
-    show(Anal1, a);
-    show(Anal2, b);
+    Anal1->SetReading(a, Volts(a / countsPerVolt));
+    Anal2->SetReading(b, Volts(b / countsPerVolt));
 }
 
 void MeterRow::SetNeedleColor(const QColor& color) {

@@ -1,5 +1,10 @@
 #include "shape_widget.h"
 
+#include "shape_accessible.h"
+
+#include "controls/strips.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,7 +12,22 @@
 namespace app {
 
 ShapeWidget::ShapeWidget(Form form, int tag, QWidget* parent)
-    : QWidget(parent), form_(form), tag_(tag) {}
+    : QWidget(parent), form_(form), tag_(tag) {
+    InstallShapeAccessible();
+    // The shape paints its own background: a lamp that changes must not make every container
+    // behind it, up to the tab widget, paint again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ShapeWidget::SetLit(bool lit) {
+    if (lit == lit_) return;
+    lit_ = lit;
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 void ShapeWidget::SetBrushColor(const QColor& color) {
     if (color == brush_) return;
@@ -27,12 +47,24 @@ void ShapeWidget::SetClickable(bool clickable) {
     if (!clickable && hasFocus()) clearFocus();
 }
 
-QSize ShapeWidget::sizeHint() const {
-    return form_ == Form::Circle ? QSize(20, 20) : QSize(40, 6);
+void ShapeWidget::SetGrowth(double growth) {
+    if (growth == growth_) return;
+    growth_ = growth;
+    updateGeometry();
 }
 
-void ShapeWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QSize ShapeWidget::sizeHint() const {
+    const QSize base = form_ == Form::Circle ? QSize(20, 20) : QSize(40, 6);
+    return growth_ > 1.0 ? base * growth_ : base;
+}
+
+// Grown, the shape keeps its size: a lamp read from the back of a room must not shrink to fit.
+QSize ShapeWidget::minimumSizeHint() const {
+    return growth_ > 1.0 ? sizeHint() : QWidget::minimumSizeHint();
+}
+
+void ShapeWidget::Draw(QPainter& painter) const {
+    painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(brush_);
     const int d = qMin(width(), height()) - 2;
@@ -52,6 +84,35 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
         const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
+}
+
+// A lamp switches between a few looks many times a second; each is drawn once per size (an
+// antialiased circle costs more than a copy) and copied in strips that keep the raster engine
+// off its thread pool.
+void ShapeWidget::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = size() * dpr;
+    if (looksSize_ != device) {
+        looks_.clear();
+        looksSize_ = device;
+    }
+    const QString key = QString::number(brush_.rgba()) + (hasFocus() ? "f" : "") +
+                        QString::number(palette().cacheKey());
+    auto look = looks_.find(key);
+    if (look == looks_.end()) {
+        QImage image(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        QPainter p(&image);
+        Draw(p);
+        p.end();
+        look = looks_.insert(key, image);
+    }
+    QPainter painter(this);
+    controls::InStrips(rect(), dpr, [&](const QRect& strip) {
+        painter.drawImage(
+            QRectF(strip), *look,
+            QRectF(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr));
+    });
 }
 
 void ShapeWidget::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "start_page.h"
 
+#include "link_label.h"
 #include "system_colors.h"
 
 #include <QDesktopServices>
@@ -57,7 +58,10 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
     LabelVersion = CentredLabel("LabelVersion", QString(), this);
 
     const QUrl web(QString::fromLatin1(kProductWebPage));
-    Label10 = CentredLabel("Label10", web.host(), this);
+    Label10 = new LinkLabel(web.host(), this);
+    Label10->setObjectName("Label10");
+    Label10->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    connect(Label10, &LinkLabel::Activated, this, &StartPage::Label10Click);
     Label10->setCursor(Qt::PointingHandCursor);
     Label10->setToolTip(QStringLiteral("Trovela im Internet: %1").arg(web.toString()));
     QFont link = Label10->font();

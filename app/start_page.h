@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "link_label.h"
+
 class QLabel;
 class QPushButton;
 
@@ -25,7 +27,7 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* LabelVersion = nullptr;
-    QLabel* Label10 = nullptr;
+    LinkLabel* Label10 = nullptr;
     QPushButton* Button3 = nullptr;
     // The upload log: kept, never shown.
     QStringList dmemo;

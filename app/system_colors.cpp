@@ -50,9 +50,13 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor ReadableOn(const QColor& text, const QColor& background) {
+    return StandingApart(text, background, kReadableContrast);
+}
+
+QColor StandingApart(const QColor& color, const QColor& background, double contrast) {
     const bool darken = Luminance(background) > 0.18;
-    QColor c = text.toHsl();
-    for (int step = 0; step < 100 && ContrastRatio(c, background) < kReadableContrast; ++step) {
+    QColor c = color.toHsl();
+    for (int step = 0; step < 100 && ContrastRatio(c, background) < contrast; ++step) {
         const int lightness = std::clamp(c.lightness() + (darken ? -5 : 5), 0, 255);
         c.setHsl(c.hslHue(), c.hslSaturation(), lightness);
     }

@@ -25,5 +25,8 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // dark one) until a text in it reads against the background (contrast 4.5 : 1 and a margin
 // for the gradients of button faces).
 QColor ReadableOn(const QColor& text, const QColor& background);
+// The colour itself, or the same hue moved in lightness away from the background until the two
+// reach the given contrast ratio.
+QColor StandingApart(const QColor& color, const QColor& background, double contrast);
 
 } // namespace app

@@ -3,6 +3,9 @@
 #include "system_colors.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace app {
 
@@ -12,7 +15,41 @@ ToggleBox::ToggleBox(const QString& caption, int tag, QWidget* parent)
 }
 
 QColor ToggleBox::DownCaptionColor() const {
-    return ReadableOn(GradientActiveCaption(), PressedButtonFace(palette()));
+    return ReadableOn(GradientActiveCaption(),
+                      lit_ ? LitFaceColor() : PressedButtonFace(palette()));
+}
+
+QColor ToggleBox::LitFaceColor() const {
+    // Dark enough that the caption turns light on it, and well apart from the up face.
+    return StandingApart(Highlight(), QApplication::palette(this).color(QPalette::Button), 4.5);
+}
+
+void ToggleBox::SetLitFace(bool lit) {
+    if (lit == lit_) return;
+    lit_ = lit;
+    FollowCaptionColor();
+    update();
+}
+
+void ToggleBox::paintEvent(QPaintEvent* event) {
+    if (!lit_ || !isChecked()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    const QRect face = rect().adjusted(1, 1, -1, -1);
+    p.fillRect(face, LitFaceColor());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(face.adjusted(0, 0, -1, -1));
+    p.setPen(DownCaptionColor());
+    style()->drawItemText(&p, face, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true, text(),
+                          QPalette::NoRole);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = face.adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
 
 void ToggleBox::FollowCaptionColor() {

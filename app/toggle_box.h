@@ -16,8 +16,18 @@ public:
     // far as needed to read against the pressed face.
     QColor DownCaptionColor() const;
 
+    // A lit face: a down toggle is filled in a strong colour that stands apart from the up
+    // face at a glance (contrast at least 3 : 1), for a window grown onto a projector.
+    void SetLitFace(bool lit);
+    bool LitFace() const { return lit_; }
+    QColor LitFaceColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int tag_;
+    bool lit_ = false;
 };
 
 } // namespace app

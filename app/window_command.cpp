@@ -3,6 +3,8 @@
 #include "desktop_identity.h"
 #include "german_qt_texts.h"
 #include "main_window.h"
+#include "window_scale.h"
+#include "zoom_settings.h"
 
 #include <QApplication>
 #include <clocale>
@@ -34,9 +36,36 @@ std::string SelfCommand(int argc, char** argv) {
     return path.find(' ') == std::string::npos ? path : "'" + path + "'";
 }
 
+struct WindowArguments {
+    QString programFile;
+    int zoomPercent = 0; // 0: the one kept in the settings
+    bool ok = true;
+};
+
+// "[--zoom PERCENT] [PROGRAMM.tvp]", in either order.
+WindowArguments ReadWindowArguments(int argc, char** argv) {
+    WindowArguments read;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--zoom")) {
+            read.zoomPercent = i + 1 < argc ? ParseZoomPercent(argv[++i]) : 0;
+            if (read.zoomPercent == 0) read.ok = false;
+        } else if (read.programFile.isEmpty()) {
+            read.programFile = arg;
+        }
+    }
+    return read;
+}
+
 } // namespace
 
 int WindowCommand(int argc, char** argv) {
+    const WindowArguments arguments = ReadWindowArguments(argc, argv);
+    if (!arguments.ok) {
+        std::fprintf(stderr, "Trovela: --zoom erwartet eine Zahl von %d bis %d (Prozent)\n",
+                     kZoomMinimum, kZoomMaximum);
+        return 2;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "Trovela: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). "
@@ -49,8 +78,8 @@ int WindowCommand(int argc, char** argv) {
     // Program output and exported data must not follow the user's decimal comma.
     std::setlocale(LC_NUMERIC, "C");
     InstallGermanQtTexts(application);
-    const QString programFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    TForm1 window(programFile, nullptr, PageBuild::AfterFirstPaint);
+    TForm1 window(arguments.programFile, nullptr, PageBuild::AfterFirstPaint);
+    window.Scale->SetZoomPercent(arguments.zoomPercent ? arguments.zoomPercent : LoadZoomPercent());
     // The task bar learns the icon a moment later; the window does not wait for its decoding.
     AfterFirstPaint(&window, SetApplicationIcon);
     window.show();

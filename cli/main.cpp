@@ -13,6 +13,8 @@ namespace {
 const char* const kHelp =
     "Aufruf:\n"
     "  trovela [PROGRAMM.tvp]          Fenster öffnen, optional mit einem Programm\n"
+    "      --zoom PROZENT              Schriften und Bedienelemente vergrößern (100 bis 300;\n"
+    "                                  sonst die zuletzt mit Strg+Plus/Minus/0 gewählte)\n"
     "  trovela --run DATEI.tvp [--delay MS] [--virtual-clock] [--max-steps N] [--port NAME]\n"
     "                                  Programm ohne Fenster ausführen\n"
     "      --delay MS                  Pause vor jedem Schritt (Standard 200 ms)\n"
@@ -79,7 +81,8 @@ const char* const kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && argv[1][0] == '-' && argv[1][1] == '-') {
+    const bool windowOption = argc >= 2 && std::strcmp(argv[1], "--zoom") == 0;
+    if (argc >= 2 && argv[1][0] == '-' && argv[1][1] == '-' && !windowOption) {
         const std::string command = argv[1];
         const cli::Arguments rest(argv + 2, argv + argc);
         if (command == "--help") {

@@ -1,11 +1,15 @@
 #include "controls/anal.h"
 
+#include "controls/anal_accessible.h"
 #include "controls/anal_geometry.h"
 #include "controls/canvas_text.h"
 #include "controls/store_if_changed.h"
+#include "controls/strips.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +21,7 @@ TAnal::TAnal(QWidget* owner)
     : QWidget(owner), bkColor_(palette().color(QPalette::Base)),
       bbColor_(palette().color(QPalette::Disabled, QPalette::Text)),
       needleColor_(palette().color(QPalette::WindowText)) {
+    controls::InstallAnalAccessible();
     resize(190, 145);
     // Every paint covers the whole control; nothing behind it needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -27,8 +32,15 @@ void TAnal::Assign(T& field, const T& value) {
     if (controls::StoreIfChanged(field, value)) repaint();
 }
 
+template <typename T>
+void TAnal::AssignFace(T& field, const T& value) {
+    if (!controls::StoreIfChanged(field, value)) return;
+    face_ = QImage();
+    repaint();
+}
+
 void TAnal::SetBKColor(const QColor& value) {
-    Assign(bkColor_, value);
+    AssignFace(bkColor_, value);
 }
 void TAnal::SetBBColor(const QColor& value) {
     Assign(bbColor_, value);
@@ -37,14 +49,32 @@ void TAnal::SetNeedleColor(const QColor& value) {
     Assign(needleColor_, value);
 }
 void TAnal::SetValue(int value) {
-    Assign(value_, value);
+    ChangeReading(value, caption_, &QWidget::repaint);
 }
 void TAnal::SetCaption(const QString& value) {
-    Assign(caption_, value);
+    ChangeReading(value_, value, &QWidget::repaint);
+}
+void TAnal::SetReading(int value, const QString& caption) {
+    ChangeReading(value, caption, &QWidget::update);
+}
+
+// Only what the old and the new reading cover is drawn again: on a projector a meter is most of
+// the screen, and a poll moves its needle a few pixels.
+void TAnal::ChangeReading(int value, const QString& caption,
+                          void (QWidget::*paint)(const QRegion&)) {
+    if (value == value_ && caption == caption_) return;
+    const QRegion before = ReadingRegion();
+    const bool valueChanged = value != value_;
+    value_ = value;
+    caption_ = caption;
+    (this->*paint)(before.united(ReadingRegion()));
+    TellReading(valueChanged);
 }
 
 void TAnal::SetZoom(double value) {
-    if (value > 0 && controls::StoreIfChanged(zoom_, value)) update();
+    if (value <= 0 || !controls::StoreIfChanged(zoom_, value)) return;
+    face_ = QImage();
+    update();
 }
 
 void TAnal::SetMax(int value) {
@@ -52,11 +82,15 @@ void TAnal::SetMax(int value) {
 }
 
 void TAnal::SetMinor(int value) {
-    if (value >= 0 && value <= 10) Assign(minor_, value);
+    if (value >= 0 && value <= 10) AssignFace(minor_, value);
 }
 
 void TAnal::SetScale(const QString& value) {
-    if (value.size() >= 3) Assign(scale_, value);
+    if (value.size() >= 3) AssignFace(scale_, value);
+}
+
+int TAnal::Stroke() const {
+    return std::max(1, static_cast<int>(zoom_ * 1.5));
 }
 
 namespace {
@@ -105,46 +139,126 @@ void DrawScale(QPainter& p, const controls::AnalGeometry& g, QString labels, int
 
 } // namespace
 
-QImage TAnal::Render() const {
-    const int w = width();
-    const int h = height();
+const QImage& TAnal::Face() const {
     const qreal dpr = devicePixelRatioF();
-    QImage image(size() * dpr, QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    image.setDevicePixelRatio(dpr);
-
-    const controls::AnalGeometry g = controls::ComputeAnalGeometry(w, h);
-    const QColor text = palette().color(QPalette::WindowText);
-    QPainter p(&image);
-    p.setFont(MeterFont(font(), zoom_));
+    if (!face_.isNull() && face_.size() == size() * dpr && face_.devicePixelRatio() == dpr)
+        return face_;
+    face_ = QImage(size() * dpr, QImage::Format_RGB32);
+    if (face_.isNull()) return face_;
+    face_.setDevicePixelRatio(dpr);
+    const controls::AnalGeometry g = controls::ComputeAnalGeometry(width(), height());
     const Offsets z{zoom_};
-
-    p.fillRect(QRect(0, 0, w, g.ys), bkColor_);
-    p.setPen(text);
-    TextOut(p, z(3), z(3), caption_);
+    QPainter p(&face_);
+    p.setFont(MeterFont(font(), zoom_));
+    p.fillRect(QRect(0, 0, width(), g.ys), bkColor_);
+    p.setPen(QPen(palette().color(QPalette::WindowText), Stroke()));
     DrawScale(p, g, scale_, minor_, z);
     TextOut(p, g.cx - z(10), g.ys - z(16), QStringLiteral("Volt"));
+    return face_;
+}
 
-    p.setPen(needleColor_);
+void TAnal::DrawReading(QPainter& p, const QRegion& where) const {
+    const int w = width();
+    const int h = height();
+    const controls::AnalGeometry g = controls::ComputeAnalGeometry(w, h);
+    const QColor text = palette().color(QPalette::WindowText);
+    const Offsets z{zoom_};
+    p.setFont(MeterFont(font(), zoom_));
+    p.setPen(text);
+    glyphs_.Draw(p, z(3), z(3), caption_);
+    p.setPen(QPen(needleColor_, Stroke()));
     p.drawLine(QPoint(g.cx, g.cy), AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0));
-
-    // The band hides the needle below the scale, pivot included.
-    if (h > g.ys) p.fillRect(QRect(0, g.ys, w, h - g.ys), bbColor_);
+    // The band hides the needle below the scale, pivot included; only where the painter draws.
+    if (h > g.ys) {
+        const QRect band(0, g.ys, w, h - g.ys);
+        const qreal dpr = p.device()->devicePixelRatioF();
+        for (const QRect& piece : where)
+            controls::InStrips(piece & band, dpr,
+                               [&](const QRect& strip) { p.fillRect(strip, bbColor_); });
+    }
     const QString number = QString::number(value_);
     p.setPen(text);
-    TextOut(p, g.cx - z(3.0 * static_cast<double>(number.size())), g.ys + z(10), number);
+    glyphs_.Draw(p, g.cx - z(3.0 * static_cast<double>(number.size())), g.ys + z(10), number);
+}
+
+QRegion TAnal::ReadingRegion() const {
+    const controls::AnalGeometry g = controls::ComputeAnalGeometry(width(), height());
+    const Offsets z{zoom_};
+    const QFontMetrics metrics(MeterFont(font(), zoom_));
+    const int pad = Stroke() + 2;
+    // The needle as a chain of short boxes: its bounding box would be most of the face.
+    constexpr int kPieces = 16;
+    const QPoint tip = AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0);
+    const QPoint pivot(g.cx, g.cy);
+    QRegion region;
+    QPoint from = pivot;
+    for (int i = 1; i <= kPieces; ++i) {
+        const QPoint to = pivot + (tip - pivot) * i / kPieces;
+        region += QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad);
+        from = to;
+    }
+    region += QRect(z(3), z(3), metrics.horizontalAdvance(caption_) + pad, metrics.height());
+    const QString number = QString::number(value_);
+    region += QRect(g.cx - z(3.0 * static_cast<double>(number.size())) - pad, g.ys + z(10),
+                    metrics.horizontalAdvance(number) + 2 * pad, metrics.height());
+    return region;
+}
+
+QImage TAnal::Render() const {
+    QImage image = Face().copy();
+    if (image.isNull()) return image;
+    QPainter p(&image);
+    DrawReading(p, rect());
     return image;
 }
 
-void TAnal::paintEvent(QPaintEvent*) {
-    const QImage image = Render();
+void TAnal::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    const QImage& face = Face();
+    const qreal dpr = face.devicePixelRatio();
+    // Piece by piece: one blit of the whole face clipped to a few small pieces still makes the
+    // raster engine share a face-sized job out to its thread pool; see strips.h.
+    for (const QRect& piece : event->region())
+        controls::InStrips(piece, dpr, [&](const QRect& strip) {
+            const QRectF source(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr,
+                                strip.height() * dpr);
+            painter.drawImage(QRectF(strip), face, source);
+        });
+    DrawReading(painter, event->region());
     // The keyboard focus is shown on the control, not in the meter's own drawing.
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+}
+
+void TAnal::resizeEvent(QResizeEvent* event) {
+    face_ = QImage();
+    QWidget::resizeEvent(event);
+}
+
+void TAnal::changeEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange)
+        face_ = QImage();
+    QWidget::changeEvent(event);
+}
+
+QString TAnal::ReadingText() const {
+    const QString name = accessibleName();
+    const QString number = QString::number(value_);
+    if (caption_ == name || caption_.isEmpty()) return name + QStringLiteral(": ") + number;
+    return name + QStringLiteral(": ") + caption_ + QStringLiteral(" Volt, ") + number;
+}
+
+void TAnal::TellReading(bool valueChanged) {
+    if (!QAccessible::isActive()) return;
+    if (valueChanged) {
+        QAccessibleValueChangeEvent change(this, value_);
+        QAccessible::updateAccessibility(&change);
+    }
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void TAnal::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/glyph_cache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -43,6 +45,12 @@ public:
     // Text in the top-left corner; default "Volt".
     QString Caption() const { return caption_; }
     void SetCaption(const QString& value);
+    // Value and Caption of one reading: one paint of the parts they change, queued with the
+    // other changes of a poll (one flush to the screen instead of one a meter and setter).
+    void SetReading(int value, const QString& caption);
+
+    // What a screen reader says of the meter: its name, the caption and the value.
+    QString ReadingText() const;
 
     // How much larger than at its reference size the meter is drawn: texts and their offsets
     // grow by this factor, so that a meter scaled up keeps its proportions. Default 1.
@@ -53,7 +61,11 @@ public:
     // meter has the keyboard focus, with the meter as sender.
     std::function<void(TAnal* sender)> OnClick;
 
-    // The whole meter as one paint draws it; paintEvent copies this image in one operation.
+    // Pen width of needle and ticks: one pixel at the reference size, thicker as the meter
+    // grows, so that they stay visible from afar.
+    int Stroke() const;
+
+    // The whole meter as one paint draws it.
     QImage Render() const;
 
 protected:
@@ -63,10 +75,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     template <typename T>
     void Assign(T& field, const T& value);
+    template <typename T>
+    void AssignFace(T& field, const T& value);
+    // The parts that do not move with a reading: scale area, ticks, labels, "Volt". Drawn once
+    // per size and look, so that a reading repaints only the needle and the numbers.
+    const QImage& Face() const;
+    // The moving parts; where: the part of the control being painted.
+    void DrawReading(QPainter& p, const QRegion& where) const;
+    // Where needle, caption and number of the current reading are drawn.
+    QRegion ReadingRegion() const;
+    void TellReading(bool valueChanged);
+    void ChangeReading(int value, const QString& caption, void (QWidget::*paint)(const QRegion&));
 
     QColor bkColor_;
     QColor bbColor_;
@@ -78,4 +103,6 @@ private:
     QString caption_ = QStringLiteral("Volt");
     double zoom_ = 1.0;
     bool pressed_ = false;
+    mutable QImage face_; // null when it must be drawn anew
+    mutable controls::GlyphCache glyphs_;
 };

@@ -1,6 +1,11 @@
 #include "controls/diagram_grid.h"
 
 #include "controls/axis_label.h"
+#include "controls/canvas_text.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
 
 #include <cmath>
 
@@ -163,6 +168,38 @@ GridPlan PlanGrid(const GridRequest& r, const QFontMetrics& metrics) {
     else
         planner.LinearY();
     return plan;
+}
+
+static QPen GridPen(const QPainter& painter, const QColor& colour) {
+    QPen pen(colour, std::max(1L, std::lround(painter.device()->devicePixelRatioF())));
+    pen.setCosmetic(true); // the width is in device pixels
+    return pen;
+}
+
+void PaintGrid(QPainter& p, const std::vector<GridItem>& items, const QColor& grid,
+               const QColor& text) {
+    const QPen linePen = GridPen(p, grid);
+    p.setPen(linePen);
+    for (const GridItem& item : items) {
+        switch (item.kind) {
+        case GridItem::Line:
+            p.drawLine(item.line);
+            break;
+        case GridItem::Text:
+            p.setPen(text);
+            TextOut(p, item.at.x(), item.at.y(), item.text);
+            p.setPen(linePen);
+            break;
+        case GridItem::VerticalText:
+            p.save();
+            p.setPen(text);
+            p.translate(item.at);
+            p.rotate(-90);
+            TextOut(p, -p.fontMetrics().horizontalAdvance(item.text) / 2, 0, item.text);
+            p.restore();
+            break;
+        }
+    }
 }
 
 } // namespace controls

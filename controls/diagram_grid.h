@@ -6,6 +6,9 @@
 #include <QLine>
 #include <QPoint>
 #include <QString>
+
+class QColor;
+class QPainter;
 #include <vector>
 
 namespace controls {
@@ -43,5 +46,10 @@ struct GridPlan {
 // The Y caption of a logarithmic Y axis is a VerticalText item: read bottom to top, its cell's
 // left edge at `at.x()` and centred on `at.y()`.
 GridPlan PlanGrid(const GridRequest& request, const QFontMetrics& metrics);
+
+// Draws a plan: the lines in `grid` with a pen of a whole number of device pixels (at scale
+// 1.5 a one-pixel pen would come out alternately one and two pixels wide), texts in `text`.
+void PaintGrid(QPainter& painter, const std::vector<GridItem>& items, const QColor& grid,
+               const QColor& text);
 
 } // namespace controls

@@ -5,8 +5,15 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <cmath>
 
-using controls::GridItem;
+namespace {
+
+// The smaller side up to which a diagram draws its marker at MarkerGroesse.
+constexpr int kMarkerReferenceSide = 300;
+
+} // namespace
 
 TDiagramm::TDiagramm(QWidget* owner)
     : QWidget(owner), color_(palette().color(QPalette::Base)), brushColor_(color_) {
@@ -58,7 +65,11 @@ void TDiagramm::DrawLine(double x1, double y1, double x2, double y2) {
 void TDiagramm::DrawMarker(double x, double y) {
     pen_.color = colorPoint_;
     const QPoint at(XToPixel(x), YToPixel(y));
-    const int m = markerGroesse_;
+    // The cursor grows with the diagram, so that it is found on a projector; up to its
+    // reference size it keeps MarkerGroesse.
+    const double growth =
+        std::max(1.0, std::min(width(), height()) / static_cast<double>(kMarkerReferenceSide));
+    const int m = static_cast<int>(std::lround(markerGroesse_ * growth));
     DrawOnImage(QRect(at - QPoint(m, m), at + QPoint(m + 1, m + 1)),
                 [&](QPainter& p) { controls::DrawMarkerShapes(p, at, m, marker_); });
 }
@@ -101,35 +112,6 @@ void TDiagramm::ApplyPen(QPainter& p) const {
                                             : QPainter::CompositionMode_SourceOver);
 }
 
-namespace {
-
-void DrawGrid(QPainter& p, const std::vector<GridItem>& items, const QColor& grid,
-              const QColor& text) {
-    p.setPen(QPen(grid, 1));
-    for (const GridItem& item : items) {
-        switch (item.kind) {
-        case GridItem::Line:
-            p.drawLine(item.line);
-            break;
-        case GridItem::Text:
-            p.setPen(text);
-            controls::TextOut(p, item.at.x(), item.at.y(), item.text);
-            p.setPen(QPen(grid, 1));
-            break;
-        case GridItem::VerticalText:
-            p.save();
-            p.setPen(text);
-            p.translate(item.at);
-            p.rotate(-90);
-            controls::TextOut(p, -p.fontMetrics().horizontalAdvance(item.text) / 2, 0, item.text);
-            p.restore();
-            break;
-        }
-    }
-}
-
-} // namespace
-
 void TDiagramm::Rebuild() {
     painting_ = true;
     dirty_ = false;
@@ -160,7 +142,7 @@ void TDiagramm::Rebuild() {
         scale_.x = plan.x;
         scale_.y = plan.y;
     }
-    if (drawing) DrawGrid(p, plan.items, colorGrid_, colorText_);
+    if (drawing) controls::PaintGrid(p, plan.items, colorGrid_, colorText_);
 
     painter_ = drawing ? &p : nullptr;
     paintPen_.reset();

@@ -1,5 +1,7 @@
 #include "builder_page.h"
 
+#include "ui/spoken_label.h"
+
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,9 +108,14 @@ BuilderPage MakeBuilderPage(const PageSpec& spec, QWidget* parent) {
             const PickerSpec* pickerSpec = PickerWithTag(spec, piece.tag);
             QComboBox* picker = MakePicker(*pickerSpec, built.page, standIn);
             built.pickers[static_cast<std::size_t>(piece.tag - 1)] = picker;
-            Name(picker, Utf8(spec.caption) + ": " + PickerPurpose(spec, *pickerSpec));
-            // Screen readers on Linux name a picker by the label whose buddy it is.
-            if (keyword && !keyword->buddy()) keyword->setBuddy(picker);
+            const QString name = Utf8(spec.caption) + ": " + PickerPurpose(spec, *pickerSpec);
+            Name(picker, name);
+            // Screen readers on Linux name a picker by the label whose buddy it is; the
+            // statement's keyword names its first picker, an invisible label each further one.
+            if (keyword && !keyword->buddy())
+                keyword->setBuddy(picker);
+            else
+                ui::NameBySpokenLabel(picker, name);
             row->addWidget(picker, 1);
         } else if (const QString text =
                        first && !spec.label.empty() ? Utf8(spec.label) : Trimmed(piece.text);

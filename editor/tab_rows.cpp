@@ -1,11 +1,13 @@
 #include "tab_rows.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <mutex>
 
 namespace editor {
 
@@ -13,9 +15,44 @@ namespace {
 
 constexpr int kGap = 2;
 
+// A caption button as a screen reader should meet it: one tab of a row of page tabs, selected
+// while its page is shown.
+class PageTabAccessible : public QAccessibleWidget {
+public:
+    explicit PageTabAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QString(Button()->text()).remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = Button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) Button()->click();
+    }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QToolButton") || !object->isWidgetType()) return nullptr;
+    if (!qobject_cast<TabRows*>(object->parent())) return nullptr;
+    return new PageTabAccessible(static_cast<QAbstractButton*>(object));
+}
+
 } // namespace
 
 TabRows::TabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(tabs) {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(PageTabFactory); });
     setObjectName(tabs->objectName() + "Rows");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -49,9 +86,22 @@ bool TabRows::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Only the button of the page shown is in the Tab chain, so that Tab lands on it directly (a
+// screen reader would otherwise announce the button Tab met first); the others keep click
+// focus and the arrow keys.
 void TabRows::ShowCurrent(int index) {
-    if (index >= 0 && index < static_cast<int>(buttons_.size()))
-        buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(static_cast<int>(i) == index ? Qt::StrongFocus
+                                                                 : Qt::ClickFocus);
+    QAbstractButton* current = buttons_[static_cast<std::size_t>(index)];
+    current->setChecked(true);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(current, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int TabRows::Arrange(int width, bool place) const {

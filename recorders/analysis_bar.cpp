@@ -3,10 +3,12 @@
 #include "analysis_zoom.h"
 
 #include "controls/diagramm.h"
+#include "ui/spoken_label.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,16 +62,22 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(readout, 0, 0, 1, 6);
-    layout->addWidget(rangeText, 1, 0, 1, 6);
+    // Two rows of controls, so that the tab stays as narrow as the window's other pages.
+    layout->addWidget(readout, 0, 0, 1, 4);
+    layout->addWidget(rangeText, 1, 0, 1, 4);
     layout->addWidget(zoomButton, 2, 0);
     layout->addWidget(allButton, 2, 1);
-    layout->addWidget(fitChannel, 2, 2);
-    layout->addWidget(fitKind, 2, 3);
-    layout->addWidget(fitButton, 2, 4);
-    layout->addWidget(copyFitButton, 2, 5);
-    layout->addWidget(fitText, 3, 0, 1, 6);
-    layout->setColumnStretch(3, 1);
+    layout->addWidget(fitButton, 2, 2);
+    layout->addWidget(copyFitButton, 2, 3);
+    layout->addWidget(fitChannel, 3, 0, 1, 2);
+    layout->addWidget(fitKind, 3, 2, 1, 2);
+    layout->addWidget(fitText, 4, 0, 1, 4);
+    for (int column = 0; column < 4; ++column)
+        layout->setColumnStretch(column, 1);
+    for (QLabel* label : {readout, rangeText, fitText})
+        label->setWordWrap(true);
+    ui::NameBySpokenLabel(fitChannel, "Kanal der Anpassung");
+    ui::NameBySpokenLabel(fitKind, "Art der Anpassung");
 
     diagram_->setFocusPolicy(Qt::StrongFocus);
     diagram_->setMouseTracking(true);

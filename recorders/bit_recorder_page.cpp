@@ -6,6 +6,8 @@
 #include "trigger_controls.h"
 
 #include "controls/diagramm.h"
+#include "ui/grid_tab_order.h"
+#include "ui/spoken_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,13 +37,14 @@ BitRecorderPage::BitRecorderPage(const RecorderServices& services, QWidget* pare
     DDTimer->setObjectName("DDTimer");
 
     FillDurationList(ddtime);
-    ddtime->setAccessibleName("Messdauer");
     controls_->addWidget(ButtonDD, 0, 0);
     controls_->addWidget(ddtime, 0, 1);
     controls_->addWidget(bitdauer, 0, 2);
     controls_->addWidget(BitBtnDD, 0, 3);
     controls_->addWidget(ddstart, 1, 0, 1, 4);
     ddstart->OnChanged = [this](const Trigger& trigger) { recorder_.SetTrigger(trigger); };
+    ui::NameBySpokenLabel(ddtime, "Messdauer");
+    ui::TabInGridOrder(controls_);
 
     ddDiagram->SetYmin(0);
     ddDiagram->SetYmax(8);

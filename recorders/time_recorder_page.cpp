@@ -8,6 +8,8 @@
 #include "trigger_controls.h"
 
 #include "controls/diagramm.h"
+#include "ui/grid_tab_order.h"
+#include "ui/spoken_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,8 +42,6 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     PanelYT->setObjectName("PanelYT");
     ytDiagram->setObjectName("ytDiagram");
     YTtimer->setObjectName("YTtimer");
-    Timeyt->setAccessibleName("Messdauer");
-    ytchannel->setAccessibleName("Kanal");
 
     FillDurationList(Timeyt);
     FillList(ytchannel, TimeChannelTexts(), kChannelA);
@@ -56,6 +56,9 @@ TimeRecorderPage::TimeRecorderPage(const RecorderServices& services, QWidget* pa
     controls_->addWidget(LabelYTC, 1, 3);
     controls_->addWidget(ytstart, 2, 0, 1, 4);
     ytstart->OnChanged = [this](const Trigger& trigger) { recorder_.SetTrigger(trigger); };
+    ui::NameBySpokenLabel(Timeyt, "Messdauer");
+    ui::NameBySpokenLabel(ytchannel, "Kanal");
+    ui::TabInGridOrder(controls_);
 
     ytDiagram->SetYmin(0);
     ytDiagram->SetYmax(5);

@@ -5,6 +5,7 @@
 #include "recording_export.h"
 
 #include "controls/diagramm.h"
+#include "ui/grid_tab_order.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,6 +69,7 @@ XyRecorderPage::XyRecorderPage(const RecorderServices& services, QWidget* parent
     controls_->addWidget(LabelY, 2, 2);
     controls_->addWidget(new QLabel("Tinte:", this), 3, 0, Qt::AlignRight);
     controls_->addWidget(xybar, 3, 1, 1, 3);
+    ui::TabInGridOrder(controls_);
 
     xyDiagram->SetXmin(0);
     xyDiagram->SetXmax(5);

@@ -55,6 +55,8 @@ test_packages=(
     xvfb xauth xdotool x11-utils imagemagick strace
     clang clang-format libclang-rt-14-dev locales
     libx11-dev libxdamage-dev
+    # the screen-reader check: a session bus, the AT-SPI registry and its Python client
+    dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin
 )
 

@@ -82,7 +82,9 @@ void Collect(QAccessibleInterface* face, std::vector<Control>& out) {
     if (!face || face->state().invisible) return;
     auto* widget = qobject_cast<QWidget*>(face->object());
     const bool focusable = widget && (widget->focusPolicy() & Qt::TabFocus);
-    if (TakesInput(face->role()) || focusable) {
+    // A lamp that only shows its input is a check box that cannot be changed.
+    const bool input = TakesInput(face->role()) && !face->state().readOnly;
+    if (input || focusable) {
         out.push_back({face, widget});
         // The items of a list or the tabs of a bar are the control's content, not controls.
         if (face->role() == QAccessible::List || face->role() == QAccessible::Table) return;

@@ -272,8 +272,16 @@ TEST_F(WindowTest, EveryKeyboardControlOfTheIoPageHasAnAccessibleName) {
     // Two input meters, the output meter, eight toggles, the port list, the disconnect button,
     // three options and the slider.
     EXPECT_GE(reachable, 17);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(io->Meters->Anal1)->text(QAccessible::Name),
-              "Analog Eingang A");
+    // A meter says its reading with its caption, and what it measures as its description.
+    io->Timer2Timer();
+    QAccessibleInterface* meter = QAccessible::queryAccessibleInterface(io->Meters->Anal1);
+    const int value = io->Meters->Anal1->Value();
+    EXPECT_EQ(meter->text(QAccessible::Name),
+              QString("A-Eingang: %1 Volt, %2").arg(Volts(value / 51.0)).arg(value));
+    EXPECT_EQ(meter->text(QAccessible::Description), "Analog Eingang A");
+    ASSERT_NE(meter->valueInterface(), nullptr);
+    EXPECT_EQ(meter->valueInterface()->currentValue().toInt(), value);
+    EXPECT_EQ(meter->valueInterface()->maximumValue().toInt(), 255);
 }
 
 TEST_F(WindowTest, SpaceOnAFocusedMeterSwitchesTheRangeAndItsTipNamesTheShortcut) {

@@ -17,6 +17,9 @@ GREY = (128, 128, 128)
 # A marker over a line near its end leaves a piece too short to count: at most its own size
 # and one piece.
 MARKER_SLACK = 40
+# The widest gap a marker leaves in a line it crosses: on a diagram filling 1920 x 1080 the
+# marker is three times its default size.
+MARKER_GAP = 40
 
 
 def load(path, width, height):
@@ -64,8 +67,9 @@ def check_meters(data, width, height, wanted):
     white = mask_rows(data, width, height, WHITE)
     found = []
     for y in range(height - 1):
-        # The needle crosses the face's last row; a gap of a few pixels does not end the face.
-        for x0, x1 in runs(white[y], 120, gap=3):
+        # The needle crosses the face's last row; a gap of a few pixels does not end the face
+        # (a needle grown thick on a large meter crosses a row on up to about 16).
+        for x0, x1 in runs(white[y], 120, gap=16):
             face_width = x1 - x0
             band = pixel(data, width, x0 + 1, y + 1)
             if band == WHITE or len(set(band)) != 1 or any(pixel(data, width, x, y + 1) != band
@@ -77,6 +81,8 @@ def check_meters(data, width, height, wanted):
             if band_rows < 6:
                 continue  # a frame line under a white list, not a value band
             face_height = min(vertical_run(white, x0 + 1, y, -1), vertical_run(white, x1 - 2, y, -1))
+            if face_height < 20:
+                continue  # a wide tab or list row of a grown window, not a meter's face
             # A 2:1 meter of width w: face 3/8 w high, band 1/8 w high.
             face_ok = face_height >= 0.375 * face_width - 4
             band_ok = band_rows >= 0.125 * face_width - 3
@@ -102,14 +108,15 @@ def check_grid(data, width, height, vertical, horizontal):
     grey = mask_rows(data, width, height, GREY)
     lines_h = {}
     # The XY recorder's live marker may cross a line: a short gap between two long pieces does
-    # not end it, while the short runs of the labels beside the lines never join one.
+    # not end it (the marker grows with the diagram), while the short runs of the labels beside
+    # the lines never join one.
     for y in range(height):
-        for x0, x1 in runs(grey[y], 100, gap=12, piece=30):
+        for x0, x1 in runs(grey[y], 100, gap=MARKER_GAP, piece=30):
             lines_h[y] = (x0, x1)
     columns = [bytes(grey[y][x] for y in range(height)) for x in range(width)]
     lines_v = {}
     for x in range(width):
-        for y0, y1 in runs(columns[x], 80, gap=12, piece=30):
+        for y0, y1 in runs(columns[x], 80, gap=MARKER_GAP, piece=30):
             lines_v[x] = (y0, y1)
     lengths_h = sorted({x1 - x0 for x0, x1 in lines_h.values()})
     lengths_v = sorted({y1 - y0 for y0, y1 in lines_v.values()})

@@ -1,0 +1,50 @@
+#include "shape_accessible.h"
+
+#include "shape_widget.h"
+
+#include "controls/accessible_face.h"
+
+#include <QAccessibleWidget>
+
+namespace app {
+namespace {
+
+class ShapeAccessible : public QAccessibleWidget {
+public:
+    explicit ShapeAccessible(ShapeWidget* shape) : QAccessibleWidget(shape) {}
+
+    QAccessible::Role role() const override {
+        return Shape()->Clickable() ? QAccessible::Button : QAccessible::CheckBox;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Shape()->Lit();
+        // A plain lamp only shows its input.
+        s.readOnly = !Shape()->Clickable();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        if (!Shape()->Clickable()) return QAccessibleWidget::actionNames();
+        return {toggleAction(), pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (Shape()->Clickable() && (name == toggleAction() || name == pressAction()))
+            emit Shape()->Clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ShapeWidget* Shape() const { return static_cast<ShapeWidget*>(widget()); }
+};
+
+} // namespace
+
+void InstallShapeAccessible() {
+    controls::InstallAccessibleFace<ShapeAccessible, ShapeWidget>();
+}
+
+} // namespace app

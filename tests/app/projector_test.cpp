@@ -1,0 +1,266 @@
+// The window on a projector: maximised, the I/O page is read from the back of a room; zoomed,
+// fonts and controls of the whole window grow; at its default size nothing changes.
+#include "window_fixture.h"
+
+#include "app/shape_widget.h"
+#include "app/start_page.h"
+#include "app/system_colors.h"
+#include "app/toggle_box.h"
+#include "app/window_scale.h"
+#include "app/zoom_settings.h"
+#include "controls/anal.h"
+#include "editor/program_page.h"
+#include "recorders/time_recorder_page.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+
+namespace {
+
+struct Sizes {
+    int lamp;       // smallest lamp, across
+    int toggle;     // lowest output button
+    int valueFont;  // LabelIN, in pixels
+    int statusFont; // the status line
+    int needle;     // stroke of the needle of meter A
+    bool lit;       // toggles show a lit face while down
+};
+
+Sizes Measure(TForm1& form) {
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    app::IoPage* io = form.TabSheet2;
+    Sizes s{1 << 20, 1 << 20, 0, 0, 0, true};
+    for (app::ShapeWidget* lamp : io->Digital->lamps)
+        s.lamp = std::min({s.lamp, lamp->width(), lamp->height()});
+    for (app::ToggleBox* toggle : io->Digital->toggles) {
+        s.toggle = std::min(s.toggle, toggle->height());
+        s.lit = s.lit && toggle->LitFace();
+    }
+    s.valueFont = QFontInfo(io->Digital->LabelIN->font()).pixelSize();
+    s.statusFont = QFontInfo(form.StatusBar1->font()).pixelSize();
+    s.needle = io->Meters->Anal1->Stroke();
+    return s;
+}
+
+TEST_F(WindowTest, AtTheDefaultSizeThePageKeepsItsLook) {
+    const Sizes s = Measure(*form);
+    EXPECT_EQ(form->Scale->Growth(), 1.0);
+    EXPECT_EQ(s.valueFont, 11);
+    EXPECT_EQ(s.statusFont, 11);
+    EXPECT_EQ(s.needle, 1);
+    EXPECT_FALSE(s.lit);
+    EXPECT_LT(s.lamp, 30);
+}
+
+TEST_F(WindowTest, MaximisedOnAProjectorEverythingIsReadFromAfar) {
+    form->resize(1920, 1080);
+    const Sizes s = Measure(*form);
+    EXPECT_GE(s.lamp, 48);
+    EXPECT_GE(s.toggle, 48);
+    EXPECT_GE(s.valueFont, 24);
+    EXPECT_GE(s.statusFont, 24);
+    EXPECT_GE(form->TabSheet2->Meters->Anal1->Zoom(), 2.0);
+    EXPECT_GE(s.needle, 3);
+    ASSERT_TRUE(s.lit);
+    // Down and up faces apart at a glance, the digit readable on the lit one.
+    app::ToggleBox* toggle = form->TabSheet2->Digital->toggles[2];
+    toggle->click();
+    QCoreApplication::processEvents();
+    const QImage shot = toggle->grab().toImage();
+    const QColor lit = shot.pixelColor(3, 3);
+    EXPECT_EQ(lit.rgb(), toggle->LitFaceColor().rgb());
+    EXPECT_GE(app::ContrastRatio(lit, toggle->palette().color(QPalette::Button)), 3.0);
+    EXPECT_GE(app::ContrastRatio(toggle->DownCaptionColor(), lit), 4.5);
+}
+
+TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const int base = QFontInfo(form->font()).pixelSize();
+    struct Press {
+        QKeySequence keys;
+        int percent;
+    };
+    const Press presses[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 125},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Plus), 150},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Minus), 125},
+                             {QKeySequence(Qt::CTRL | Qt::Key_0), 100},
+                             {QKeySequence(Qt::CTRL | Qt::Key_Minus), 100}};
+    for (const Press& press : presses) {
+        QTest::keySequence(form.get(), press.keys);
+        EXPECT_EQ(form->Scale->ZoomPercent(), press.percent) << press.keys.toString().toStdString();
+        EXPECT_EQ(app::LoadZoomPercent(), press.percent);
+        EXPECT_EQ(QFontInfo(form->font()).pixelSize(), std::lround(base * press.percent / 100.0));
+    }
+    const double title = QFontInfo(form->TabSheet1->Label3->font()).pixelSize();
+    for (int i = 0; i < 12; ++i)
+        QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(form->Scale->ZoomPercent(), 300);
+    EXPECT_EQ(QFontInfo(form->TabSheet1->font()).pixelSize(), base * 3);
+    // A font of its own follows too: the start page's title.
+    EXPECT_EQ(QFontInfo(form->TabSheet1->Label3->font()).pixelSize(), title * 3);
+    EXPECT_TRUE(app::ZoomSettingsPath().startsWith(config.path() + "/trovela/"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(ZoomPercent, CommandLineTextsInAndOutOfRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"150", 150}, {"100%", 100}, {"300", 300}, {"99", 0}, {"301", 0}, {"gross", 0}, {"", 0}};
+    for (const auto& [text, percent] : cases)
+        EXPECT_EQ(app::ParseZoomPercent(text), percent) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the I/O page as it is laid out: the meters at the top come first, the analog
+// output's meter before its slider.
+TEST_F(WindowTest, TabWalksTheIoPageFromTheMetersDown) {
+    form->TabSheet2->PanelAOUT->setVisible(true);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(1);
+    form->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!form->TabSheet2->isAncestorOf(now)) break;
+        walked.push_back(now);
+    }
+    app::IoPage* io = form->TabSheet2;
+    ASSERT_GE(walked.size(), 4u);
+    EXPECT_EQ(walked[0], io->Meters->Anal1);
+    EXPECT_EQ(walked[1], io->Meters->Anal2);
+    const auto at = [&walked](QWidget* w) { return std::find(walked.begin(), walked.end(), w); };
+    EXPECT_LT(at(io->Meters->Anal2), at(io->Digital->toggles[0]));
+    EXPECT_LT(at(io->PanelAOUT->Anal3), walked.end());
+    EXPECT_LT(at(io->Connection->NoHard), at(io->PanelAOUT->Anal3));
+}
+
+} // namespace
+
+namespace {
+
+// Paint events and the area they cover, by widget.
+class PaintArea : public QObject {
+public:
+    std::map<QWidget*, long> area;
+    long total = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        long a = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            a += static_cast<long>(r.width()) * r.height();
+        area[static_cast<QWidget*>(watched)] += a;
+        total += a;
+        return false;
+    }
+};
+
+// On a projector the page is large and a poll moves a needle a few pixels: what a poll paints
+// must be a small part of the page, or a small computer behind the projector is kept busy.
+TEST_F(WindowTest, APollOnAProjectorPaintsASmallPartOfThePage) {
+    form->resize(1920, 1080);
+    form->show();
+    form->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    app::IoPage* io = form->TabSheet2;
+    now = 1000;
+    io->Timer2Timer();
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+    PaintArea paints;
+    qApp->installEventFilter(&paints);
+    const int polls = 20;
+    for (int i = 1; i <= polls; ++i) { // one poll period apart: the simulation moves a little
+        now = 1000 + 50u * static_cast<std::uint32_t>(i);
+        io->Timer2Timer();
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&paints);
+    const long page = static_cast<long>(io->width()) * io->height();
+    EXPECT_LT(paints.total / polls, page / 20);
+    EXPECT_LT(paints.area[form->PageControl1] / polls, page / 100); // not the page behind a lamp
+}
+
+} // namespace
+
+namespace {
+
+// On the recorder pages Tab follows the row of controls: start, duration, channel, copy.
+TEST_F(WindowTest, TabOnTheTimeRecorderFollowsItsRowOfControls) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(2);
+    recorders::TimeRecorderPage* page = form->TabSheet3;
+    page->ButtonYT->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> row{page->Timeyt, page->ytchannel, page->BitBtnYT};
+    EXPECT_EQ(walked, row);
+}
+
+} // namespace
+
+namespace {
+
+// Where the lamps stand for switches, a screen reader meets toggle buttons with their state.
+TEST_F(WindowTest, SwitchLampsAreToggleButtonsWithTheirState) {
+    app::IoPage* io = form->TabSheet2;
+    app::ShapeWidget* lamp = io->Digital->lamps[2];
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(lamp);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(face->state().readOnly);
+    io->Connection->ComboBoxLab->setCurrentText("Schalter");
+    io->Timer2Timer();
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_FALSE(face->state().readOnly);
+    const bool before = face->state().checked;
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_NE(face->state().checked, before);
+    EXPECT_EQ(face->state().checked, (device::ReadInputs() & 4) != 0);
+}
+
+// The captions of the statement pages are one stop of Tab, at the page shown, and page tabs.
+TEST_F(WindowTest, StatementCaptionsAreOneTabStopAtThePageShown) {
+    QTabWidget* statements = form->TabSheet6->PageControl2;
+    for (int page : {0, 3}) {
+        statements->setCurrentIndex(page);
+        std::vector<QString> stops;
+        for (QToolButton* button : form->TabSheet6->findChildren<QToolButton*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            const bool ofStatements =
+                button->parentWidget()->objectName() == statements->objectName() + "Rows";
+            if (face->role() != QAccessible::PageTab || !ofStatements) continue;
+            if (button->focusPolicy() & Qt::TabFocus) stops.push_back(button->text());
+        }
+        EXPECT_EQ(stops, std::vector<QString>{statements->tabText(page)}) << page;
+    }
+}
+
+} // namespace
