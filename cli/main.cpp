@@ -38,7 +38,7 @@ const char* const kHelp =
     "      --trigger BEDINGUNG         erst aufzeichnen, wenn TY: \"A>2,5\" (A steigt über\n"
     "                                  2,5 V), \"B<1\" (B fällt unter 1 V); BIT: \"E3 steigt\",\n"
     "                                  \"E3 fällt\"; bis dahin wird gewartet (mit\n"
-    "                                  --virtual-clock höchstens 24 Stunden, sonst Exit-Code 1)\n"
+    "                                  --virtual-clock höchstens eine Stunde, sonst Exit-Code 1)\n"
     "      --pretrigger P%             so viel der Dauer vor dem Auslösen mitnehmen (0 bis\n"
     "                                  50 %); ausgelöst wird erst, wenn dieser Teil voll ist\n"
     "      --seconds S                 XY: endet nach S Sekunden, auch zwischen zwei\n"

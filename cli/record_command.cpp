@@ -167,12 +167,12 @@ struct Recording {
     std::function<std::string()> endNote = [] { return std::string(); };
     // Started, but its trigger has not fired yet.
     std::function<bool()> waiting = [] { return false; };
-    // On the virtual clock a trigger that has not fired within a day never will: the simulation
-    // repeats itself long before.
+    // On the virtual clock a trigger that has not fired within an hour never will: the
+    // simulation repeats itself after 250 s, and the labs settle within minutes.
     bool triggerMissed = false;
 };
 
-constexpr std::uint32_t kMostVirtualWaitMs = 24u * 3600u * 1000u;
+constexpr std::uint32_t kMostVirtualWaitMs = 3600u * 1000u;
 
 template <typename Recorder>
 Recording TimedRecording(const char* name, Recorder& recorder, const RecordOptions& options,
@@ -376,7 +376,8 @@ int Record(Recording& recording, const RecordOptions& options, HeadlessHost& hos
     const bool completed = RunTicks(recording, options.virtualClock, options.lab, terminal);
 
     if (recording.triggerMissed) {
-        std::fprintf(stderr, " %s: in 24 Stunden virtueller Zeit nicht ausgelöst, keine Messung\n",
+        std::fprintf(stderr,
+                     " %s: in einer Stunde virtueller Zeit nicht ausgelöst, keine Messung\n",
                      recording.name);
         return kNotTriggered;
     }

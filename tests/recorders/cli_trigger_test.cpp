@@ -85,15 +85,16 @@ TEST_F(CliTrigger, WrongTriggersExitTwo) {
     }
 }
 
-// On the virtual clock a trigger that a day of the lab does not reach ends the command: the
-// capacitor of the RC lab stays empty while nobody sets the analog output.
+// On the virtual clock a trigger that an hour of the lab does not reach ends the command: the
+// capacitor of the RC lab stays empty while nobody sets the analog output. (An hour's duration
+// ticks every 2.4 s, which keeps the wait short in a sanitizer build.)
 TEST_F(CliTrigger, ATriggerNeverReachedOnTheVirtualClockEndsWithoutARecording) {
-    const auto result = Run(
-        {"TY", "--lab", "RC-Glied", "--trigger", "A>2,5", "--virtual-clock", "--out", "ty.txt"});
+    const auto result = Run({"TY", "--duration", "60 Minuten", "--lab", "RC-Glied", "--trigger",
+                             "A>2,5", "--virtual-clock", "--out", "ty.txt"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(result.err,
-                HasSubstr(" TY-Schreiber: in 24 Stunden virtueller Zeit nicht ausgelöst"));
+                HasSubstr(" TY-Schreiber: in einer Stunde virtueller Zeit nicht ausgelöst"));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "ty.txt"));
 }
 
