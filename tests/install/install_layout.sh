@@ -9,4 +9,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 check_installed_tree "$prefix" "$source"
+no_search_path "$build/trovela"
+no_search_path "$prefix/bin/trovela"
+echo "ok: kein Bibliothekspfad im Programm (Bau und Installation)"
 echo "PASS: cmake --install nach $prefix"

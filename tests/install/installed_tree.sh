@@ -33,6 +33,14 @@ expected_files() {
     done
 }
 
+# no_search_path PROGRAM: the program names no library search path; an empty entry in one would
+# make the loader look in the working folder.
+no_search_path() {
+    if readelf -d "$1" | grep -qE '\((RPATH|RUNPATH)\)'; then
+        fail "$1 hat einen Bibliothekspfad: $(readelf -d "$1" | grep -E 'RPATH|RUNPATH')"
+    fi
+}
+
 check_installed_tree() {
     local prefix=$1 source=$2 etc=${3:-$1/etc}
     local work
