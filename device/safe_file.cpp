@@ -150,10 +150,35 @@ struct Target {
     TargetKind kind = TargetKind::New;
     std::string path; // an ordinary file: the file itself, not a link to it
     struct stat old {};
+    int own = -1; // a stream that is one of our own descriptors
 };
+
+// "/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N": one of the process's own
+// descriptors, or -1. Such a name leads through /proc to whatever the descriptor is; when that is
+// a file (`>> nacht.log`), replacing it would drop what the caller wrote there before and after.
+int OwnDescriptor(const std::string& path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string_view digits = std::string_view(path).substr(prefix.size());
+        int fd = -1;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return fd;
+    }
+    return -1;
+}
 
 int Examine(const std::string& path, Target& target) {
     target.path = path;
+    if (const int fd = OwnDescriptor(path); fd >= 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0) return errno;
+        if ((flags & O_ACCMODE) == O_RDONLY) return EBADF;
+        target.kind = TargetKind::Stream;
+        target.own = fd;
+        return 0;
+    }
     if (::stat(path.c_str(), &target.old) != 0) {
         if (errno != ENOENT) return errno;
         // A link that points at nothing is no place for a new file: it would be replaced.
@@ -176,9 +201,11 @@ int Examine(const std::string& path, Target& target) {
 }
 
 // Every write and the close are checked: /dev/full says "full" only there. A stream has no
-// old content to keep and nothing to sync.
-int WriteStream(const std::string& path, std::string_view content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+// old content to keep and nothing to sync. One of our own descriptors is written where it
+// stands, and stays open.
+int WriteStream(const Target& target, std::string_view content) {
+    if (target.own >= 0) return WriteAll(target.own, content) ? 0 : errno;
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno;
     int err = WriteAll(fd, content) ? 0 : errno;
     if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
@@ -212,7 +239,7 @@ int SaveFileSafely(const std::string& path, std::string_view content) {
     if (const int err = Examine(path, target); err != 0) return err;
     switch (target.kind) {
     case TargetKind::Stream:
-        return WriteStream(path, content);
+        return WriteStream(target, content);
     case TargetKind::Ordinary:
         // rename() would replace a write-protected file; a save must not.
         if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
@@ -231,6 +258,7 @@ bool SavesAsStream(const std::string& path) {
 int CheckSaveable(const std::string& path) {
     Target target;
     if (const int err = Examine(path, target); err != 0) return err;
+    if (target.own >= 0) return 0;
     if (target.kind != TargetKind::New)
         return ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
     // A new file needs a folder that takes it.

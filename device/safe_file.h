@@ -21,6 +21,9 @@ namespace device {
 // - Only an ordinary file is ever replaced. A FIFO or a character device (/dev/stdout, /dev/null)
 //   is written to as a stream; a directory is refused (EISDIR), any other kind too
 //   (kNotAnOrdinaryFile).
+// - A name of one of the process's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N) is written to that descriptor where it stands, whatever it leads to: a
+//   shell's `>> log` keeps what is in the log.
 int SaveFileSafely(const std::string& path, std::string_view content);
 
 // 0 when SaveFileSafely may write `path`, or the errno it would most likely fail with; looks

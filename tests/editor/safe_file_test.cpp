@@ -264,6 +264,33 @@ TEST_F(SafeFileTest, OnlyOrdinaryFilesAreReplacedOthersAreStreamsOrRefused) {
     ::close(sock);
 }
 
+// "--out /dev/stdout >> nacht.log": a name of one of our own descriptors is written where the
+// descriptor stands, so what the log held before and gets after stays; the file is not replaced.
+TEST_F(SafeFileTest, OurOwnDescriptorsAreWrittenWhereTheyStand) {
+    const std::string log = dir.File("nacht.log");
+    TempDir::Write(log, "davor\n");
+    const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const ino_t inode = Stat(log).st_ino;
+    for (const std::string& name :
+         {"/dev/fd/" + std::to_string(appending), "/proc/self/fd/" + std::to_string(appending)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(device::CheckSaveable(name), 0);
+        EXPECT_TRUE(device::SavesAsStream(name));
+        EXPECT_EQ(device::SaveFileSafely(name, "Messung\n"), 0);
+    }
+    ASSERT_EQ(::write(appending, "danach\n", 7), 7);
+    EXPECT_EQ(TempDir::Read(log), "davor\nMessung\nMessung\ndanach\n");
+    EXPECT_EQ(Stat(log).st_ino, inode);
+    ::close(appending);
+
+    const int reading = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reading, 0);
+    EXPECT_EQ(device::SaveFileSafely("/dev/fd/" + std::to_string(reading), "x"), EBADF);
+    ::close(reading);
+    EXPECT_EQ(TempDir::Read(log), "davor\nMessung\nMessung\ndanach\n");
+}
+
 // Looking whether a file can be saved leaves an old file as it is, and names what is in the way.
 TEST_F(SafeFileTest, CheckingLeavesTheOldFileAndNamesTheReason) {
     const std::string path = dir.File("TY.txt");
