@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,15 @@ bool ChooseImage(const std::string& value, RecordOptions& options) {
 }
 
 enum Kinds : unsigned { kTy = 1, kXy = 2, kBit = 4, kAllKinds = 7 };
+
+// Two names of one path, or of one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal())
+        return true;
+    return fs::equivalent(a, b, error) && !error;
+}
 
 bool ChooseTrigger(const std::string& value, RecordOptions& options) {
     const auto trigger = recorders::ParseTrigger(value);
@@ -282,6 +292,10 @@ bool ParseRecordArguments(const Arguments& args, RecordOptions& options) {
     }
     if (options.pretriggerGiven && !options.trigger.On()) {
         std::fputs("--pretrigger gilt nur mit --trigger\n", stderr);
+        return false;
+    }
+    if (!options.out.empty() && SameFile(options.out, options.image)) {
+        std::fprintf(stderr, "--out und --image nennen dieselbe Datei: %s\n", options.out.c_str());
         return false;
     }
     const double mostVolts = options.threeVolt ? 3.3 : 5.0;

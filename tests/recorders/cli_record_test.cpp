@@ -220,6 +220,8 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
         {{"TY", "--out", "fehlt/ty.txt", "--virtual-clock"}, "fehlt/ty.txt"},
         {{"TY", "--image", "fehlt/bild.png", "--virtual-clock"}, "fehlt/bild.png"},
         {{"TY", "--lab", "Labor"}, "Sinus, Schalter, Rückkopplung, RC-Glied, Heizung"},
+        {{"TY", "--out", "bild.png", "--image", "bild.png"}, "dieselbe Datei"},
+        {{"TY", "--out", "./bild.png", "--image", "bild.png"}, "dieselbe Datei"},
         // A wrong file too, so that a duration taken by mistake ends at once.
         {{"XY", "--seconds", "2147484", "--out", "fehlt/xy.txt"}, "bis 2147483"},
         {{"TY", "--out", ""}, "--out: leerer Wert"},
