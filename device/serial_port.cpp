@@ -136,7 +136,9 @@ int OpenPortWith(const std::string& name, int baud, int dataBits, int stopBits) 
     ClosePort();
     SerialState& s = State();
     const std::string path = "/dev/" + PortNameUnderDev(name);
-    if (IsUserTerminal(path)) {
+    // A path outside /dev (a file, a folder) is no port; "/dev/" in front of it would only
+    // make the message name a path that does not exist.
+    if (PortNameUnderDev(name).starts_with('/') || IsUserTerminal(path)) {
         s.openError = kNotASerialPort;
         return 0;
     }

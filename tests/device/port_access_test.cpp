@@ -209,6 +209,10 @@ TEST_F(PortAccessTest, AHeldPortIsRefusedToEveryoneElseUntilItIsClosed) {
 }
 
 TEST_F(PortAccessTest, TerminalsAndConsolesAreNoPorts) {
+    const std::string folder = ::testing::TempDir();
+    const auto outside = device::ConnectProcedure(folder, false, nullptr);
+    EXPECT_EQ(outside.message,
+              " Keine Verbindung. " + folder + " ist keine serielle Schnittstelle.");
     for (const char* name : {"tty", "console", "tty0", "tty1", "tty63"}) {
         EXPECT_TRUE(device::IsUserTerminal(std::string("/dev/") + name)) << name;
         const auto result = device::ConnectProcedure(name, false, nullptr);
