@@ -22,6 +22,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -228,47 +230,65 @@ TEST_F(CliRecord, WrongValuesExitTwoAndNameTheValidOnes) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"trovela.ini"});
 }
 
+// The time of a row of the time recorder's export, in seconds.
+double RowSeconds(const std::string& row) {
+    std::string number = row.substr(0, row.find('\t'));
+    std::replace(number.begin(), number.end(), ',', '.');
+    double seconds = -1;
+    std::from_chars(number.data(), number.data() + number.size(), seconds);
+    return seconds;
+}
+
 // Ctrl+C, a service manager's stop or a closed terminal in the middle of a fast recording,
-// which saves only at its end: the file holds every sample up to the interrupt.
+// which saves only at its end: the file holds every sample up to the interrupt. The signal
+// comes once the progress on the terminal has reached its first second, a minute before the
+// end.
 TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
     const std::pair<const char*, int> interrupts[] = {
         {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
     for (const auto& [name, signal] : interrupts) {
         SCOPED_TRACE(name);
         fs::remove(dir / "ty.txt");
-        test::ChildProcess process(
-            TROVELA_BINARY, Record({"TY", "--channel", "A und B-Eingang", "--out", "ty.txt"}),
-            dir.string());
-        // The empty file appears as the recording starts; then some ticks are let through.
-        for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        test::ChildProcess process(TROVELA_BINARY,
+                                   Record({"TY", "--duration", "60 Sekunden", "--channel",
+                                           "A und B-Eingang", "--out", "ty.txt"}),
+                                   dir.string(), true);
+        ASSERT_TRUE(process.AwaitErr("(0:01 von 1:00)"));
         process.Interrupt(signal);
         const Finished result = process.Finish();
         EXPECT_EQ(result.exitCode, 130) << result.err;
         EXPECT_EQ(result.out, "");
         const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_LT(lines.size(), 501u);
+        EXPECT_LT(lines.size(), 1001u);
         EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
+        EXPECT_GE(RowSeconds(lines.back()), 1.0) << lines.back();
+        EXPECT_LT(RowSeconds(lines.back()), 60.0) << lines.back();
         for (const std::string& line : lines)
             EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
         EXPECT_EQ(Entries(), (std::vector<std::string>{"trovela.ini", "ty.txt"}));
     }
 }
 
-// Under nohup a closed terminal must not end the recording: it runs its full second.
+// Under nohup a closed terminal must not end the recording: it runs its full second, however
+// many ticks a loaded machine lets through in it.
 TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
     std::vector<std::string> args = {TROVELA_BINARY};
     for (const std::string& arg : Record({"TY", "--duration", "1 Sekunde", "--out", "ty.txt"}))
         args.push_back(arg);
     test::ChildProcess process("/usr/bin/nohup", args, dir.string());
-    for (int i = 0; i < 500 && !fs::exists(dir / "ty.txt"); ++i)
+    // The empty file appears as the recording starts, long after nohup has set the signal aside.
+    for (int i = 0; i < 6000 && !fs::exists(dir / "ty.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(dir / "ty.txt"));
     process.Interrupt(SIGHUP);
     const Finished result = process.Finish();
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
+    const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 51u);
+    EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
+    EXPECT_GE(RowSeconds(lines.back()), 1.0) << lines.back();
 }
 
 TEST_F(CliRecord, ATerminalShowsTheProgress) {
