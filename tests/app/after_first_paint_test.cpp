@@ -34,8 +34,9 @@ TEST(AfterFirstPaint, RunsOnceAfterThePaintAndNotBefore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
     EXPECT_GE(paintsSeen, 1);
 
+    const int paints = window.paints;
     window.update();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > paints; }, 30000));
     window.repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);

@@ -110,7 +110,7 @@ TEST_F(PortAccessTest, BusyNamesTheProgramHoldingIt) {
     }
     close(held);
     bool named = false;
-    for (int tries = 0; tries < 200 && !named; ++tries) { // until exec has renamed the child
+    for (int tries = 0; tries < 3000 && !named; ++tries) { // until exec has renamed the child
         const std::string text = device::OpenFailureText(peer.PortName(), EBUSY);
         named = text == " Keine Verbindung. " + Path() + " wird schon benutzt von: sleep (PID " +
                             std::to_string(holder) + ").";

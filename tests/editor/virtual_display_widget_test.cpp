@@ -10,7 +10,9 @@
 #include "qstring_printer.h"
 #include "temp_dir.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtMath>
 #include <array>
 #include <gtest/gtest.h>
@@ -230,7 +232,16 @@ TEST_F(VirtualDisplayWidgetTest, EveryCharacterKeepsItsCellLitAndDark) {
 TEST_F(VirtualDisplayWidgetTest, RepaintsOnlyWhenTheGlassChanges) {
     PaintCounter counter(lcd);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lcd));
-    const auto settle = [] { QTest::qWait(5 * editor::VirtualDisplayWidget::kPollMilliseconds); };
+    // Two of the widget's reads of the display pass, then what they asked for is painted.
+    QSignalSpy polls(lcd.findChild<QTimer*>(), &QTimer::timeout);
+    ASSERT_TRUE(polls.isValid());
+    const auto settle = [&polls] {
+        for (const qsizetype until = polls.size() + 2; polls.size() < until;)
+            ASSERT_TRUE(polls.wait(30000));
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 30000));
     settle(); // the first paints of a shown window
     const int before = counter.paints;
 

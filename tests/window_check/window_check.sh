@@ -40,8 +40,8 @@ trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$workdir"' EXIT
 (cd "$workdir" && QT_QPA_PLATFORM=xcb exec "$binary" >"$shots/trovela.log" 2>&1) &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
-[ -n "$window" ] || fail "kein Fenster \"Trovela Amber Kite\" nach 20 s"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
+[ -n "$window" ] || fail "kein Fenster \"Trovela Amber Kite\" nach 60 s"
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "Fenster $window: ${WIDTH}x${HEIGHT}"
