@@ -129,12 +129,14 @@ TEST_F(ConnectTest, NothingAnsweringIsReportedAndClosed) {
 }
 
 // A Uno resets when the port opens; its bootloader swallows what comes in its first second.
-// Here the board answers only from a second after the first query on, and is found at once.
+// Here the board swallows the first query and answers every later one, and is found at once.
+// (How long the attempt waits before it asks again is checked on a scripted line, where no
+// time passes.)
 TEST_F(ConnectTest, ABoardStillInItsBootloaderIsFoundByTheFirstAttempt) {
     peer.Answer(13, {3});
     std::thread firmwareStart([this] {
-        peer.WaitReceived(1, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // The peer has passed over the first query before the wait ends.
+        peer.WaitReceived(1, 60000);
         peer.Answer(211, {0});
     });
     const auto result = Connect();

@@ -79,4 +79,19 @@ TEST(ScriptedLine, ConnectReadsItsRepliesFromTheScript) {
     }
 }
 
+// A Uno's bootloader swallows the first query; the attempt asks again only once it has let
+// go, with nothing sent in between, and finds the board at once. Time does not pass on the
+// line, so the pause before the second query is the bootloader's whole patience.
+TEST(ScriptedLine, AQueryThatMetABootloaderIsAskedAgainOnlyAfterItsSecond) {
+    ResetDevice();
+    scripted_line::ScriptedLines lines({0, 0, 3});
+    lines.TimeOutBefore(0);
+    const auto result = device::ConnectProcedure("any", false, nullptr);
+    EXPECT_EQ(result.message, " Hardware an any verhält sich wie ein Arduino mit Quintrel-Script");
+    EXPECT_EQ(lines.Written(), (Bytes{211, 211, 211, 13}));
+    EXPECT_GE(lines.PausedAfter(1), std::chrono::milliseconds(1000));
+    EXPECT_EQ(lines.Opens(), 1);
+    device::ClosePort();
+}
+
 } // namespace

@@ -36,7 +36,9 @@ public:
     void DiscardInput() override {}
     void DiscardOutput() override {}
     bool SetModemLine(int, bool) override { return true; }
-    void Pause(std::chrono::milliseconds) override {}
+    void Pause(std::chrono::milliseconds duration) override {
+        script_->pauses.emplace_back(script_->written.size(), duration);
+    }
 
 private:
     std::shared_ptr<Script> script_;
@@ -52,6 +54,13 @@ ScriptedLines::ScriptedLines(std::vector<std::uint8_t> replies, bool hangUpWhenD
         ++script->opens;
         return device::OpenedLine{std::make_unique<ScriptedLine>(script), 0};
     });
+}
+
+std::chrono::milliseconds ScriptedLines::PausedAfter(std::size_t after) const {
+    std::chrono::milliseconds paused{0};
+    for (const auto& [written, duration] : script_->pauses)
+        if (written == after) paused += duration;
+    return paused;
 }
 
 void ScriptedLines::TimeOutBefore(std::size_t index) {

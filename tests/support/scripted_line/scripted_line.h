@@ -9,6 +9,7 @@
 //   lines.Written();                                          // what the host sent
 #include "device/serial_transport.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ struct Script {
     std::vector<std::size_t> timeOuts; // before reply timeOuts[i] one read times out; ascending
     std::size_t nextTimeOut = 0;
     std::vector<std::uint8_t> written;
+    // The pauses asked for, each with the count of bytes written before it.
+    std::vector<std::pair<std::size_t, std::chrono::milliseconds>> pauses;
     int opens = 0;
     bool hangUpWhenDry = false; // a dry script hangs up instead of timing out
 };
@@ -38,6 +41,8 @@ public:
     void TimeOutBefore(std::size_t index);
 
     const std::vector<std::uint8_t>& Written() const { return script_->written; }
+    // How long the host paused in all between its written bytes `after` and `after` + 1.
+    std::chrono::milliseconds PausedAfter(std::size_t after) const;
     int Opens() const { return script_->opens; }
 
 private:
