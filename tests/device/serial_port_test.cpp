@@ -196,9 +196,11 @@ TEST_F(SerialPortTest, ReceiveTakesOneByteAtATime) {
     EXPECT_EQ(device::ReceiveByte(), 8);
 }
 
+// A wait of 500 ms on a real line: the answers come well inside it and well after it, so that
+// a loaded machine does not move one across.
 TEST_F(SerialPortTest, ReceiveWaitsForALateAnswerButNotForever) {
-    peer.Answer(13, {3}, 250);
-    peer.Answer(1, {205}, 900);
+    peer.Answer(13, {3}, 100);
+    peer.Answer(1, {205}, 1500);
     ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
     device::SendByte(13);
     EXPECT_EQ(device::ReceiveByte(), 3);
