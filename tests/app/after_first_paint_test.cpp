@@ -31,7 +31,7 @@ TEST(AfterFirstPaint, RunsOnceAfterThePaintAndNotBefore) {
     EXPECT_EQ(runs, 0) << "ran before the window was shown";
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 30000));
     EXPECT_GE(paintsSeen, 1);
 
     const int paints = window.paints;

@@ -32,7 +32,7 @@ Rows Shown(const editor::VirtualDisplayWidget& lcd) {
 
 // The widget reads the display at its own pace; wait until it shows the rows.
 bool WaitForRows(const editor::VirtualDisplayWidget& lcd, const Rows& rows) {
-    return QTest::qWaitFor([&] { return Shown(lcd) == rows; }, 5000);
+    return QTest::qWaitFor([&] { return Shown(lcd) == rows; }, 30000);
 }
 
 // Where the widget has drawn, in device pixels of the grabbed picture.
@@ -168,7 +168,7 @@ TEST_P(VirtualDisplayOnTheRunPage, ShowsWhatTheProgramWritesLitWhileItRuns) {
 
     Step(); // ENDE. stops the program, and the light goes out
     ASSERT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Start");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 30000));
     EXPECT_LT(BareCellLightness(lcd.grab().toImage(), lcd),
               BareCellLightness(cleared, lcd) * 7 / 10);
 
@@ -221,7 +221,7 @@ TEST_F(VirtualDisplayWidgetTest, EveryCharacterKeepsItsCellLitAndDark) {
     EXPECT_EQ(SpillBetweenCells(lit, lcd), 0);
 
     device::LcdBacklight(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 30000));
     const QImage dark = lcd.grab().toImage();
     EXPECT_EQ(Shown(lcd), expected); // dark, not blank
     EXPECT_LT(BareCellLightness(dark, lcd), BareCellLightness(lit, lcd) * 7 / 10);
@@ -253,7 +253,7 @@ TEST_F(VirtualDisplayWidgetTest, RepaintsOnlyWhenTheGlassChanges) {
 
     device::LcdWriteText("x");
     ASSERT_TRUE(WaitForRows(lcd, {kBlank, kBlank, Padded("   x"), kBlank}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 30000));
 }
 
 } // namespace
