@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,22 +16,38 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// The connect message as a process of the user nobody gets it.
+constexpr const char* kConnectAsNobody = "TROVELA_CONNECT_AS_NOBODY";
+
+// The connect message as a process of the user nobody gets it. The child is a fresh run of
+// this program (see ConnectsAsNobody below): a child that is only forked inherits the locks
+// that the peer's thread held at that moment, the allocator's among them, and may wait on
+// them forever.
 std::string ConnectMessageAsNobody(const std::string& port) {
     int out[2];
     if (pipe(out) != 0) return "no pipe";
+    std::vector<std::string> environment = {std::string(kConnectAsNobody) + "=" + port};
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=PortAccessChild.DISABLED_ConnectsAsNobody";
+    char disabled[] = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self, filter, disabled, nullptr};
     const pid_t child = fork();
     if (child == 0) {
-        close(out[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
-        const std::string message = device::ConnectProcedure(port, false, nullptr).message;
-        const ssize_t n = write(out[1], message.data(), message.size());
-        _exit(n == static_cast<ssize_t>(message.size()) ? 0 : 1);
+        // Only async-signal-safe calls between fork and exec.
+        if (dup2(out[1], 3) < 0) _exit(126);
+        execve(self, argv, envp.data());
+        _exit(127);
     }
     close(out[1]);
     std::string message;
@@ -41,6 +58,17 @@ std::string ConnectMessageAsNobody(const std::string& port) {
     int status = 0;
     waitpid(child, &status, 0);
     return message;
+}
+
+// Not a test of its own: the child of ConnectMessageAsNobody, which writes the message on
+// descriptor 3.
+TEST(PortAccessChild, DISABLED_ConnectsAsNobody) {
+    const char* port = getenv(kConnectAsNobody);
+    ASSERT_NE(port, nullptr) << "runs only as the child of ConnectMessageAsNobody";
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+    const std::string message = device::ConnectProcedure(port, false, nullptr).message;
+    const ssize_t n = write(3, message.data(), message.size());
+    _exit(n == static_cast<ssize_t>(message.size()) ? 0 : 1);
 }
 
 class PortAccessTest : public testing::Test {

@@ -147,7 +147,7 @@ TEST_F(SerialPortTest, OnlyTerminalsAreOpened) {
 
 // Started with stdin closed, open() hands out descriptor 0, which means "no port" here.
 TEST_F(SerialPortTest, OpensWhenDescriptorZeroIsFree) {
-    const int code = ExitCodeWithoutStdin([this] {
+    const int code = WithoutStdin([this] {
         const int fd = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
         if (fd < 1 || device::PortDescriptor() != fd) return 1;
         if (fcntl(0, F_GETFD) != -1) return 2; // descriptor 0 kept open behind the port's back
