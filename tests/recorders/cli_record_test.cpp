@@ -161,9 +161,11 @@ TEST_F(CliRecord, TheOutFileIsCompleteAfterEveryTick) {
     int versions = 0;
     int incomplete = 0;
     std::size_t longest = 0;
-    for (bool running = true; running;) {
+    // Every event until the whole file has been seen, however long a loaded machine takes for
+    // it, and then those still queued; half a minute without any ends only a failing run.
+    for (bool whole = false;;) {
         pollfd ready{watch, POLLIN, 0};
-        running = poll(&ready, 1, 2000) > 0;
+        if (poll(&ready, 1, whole ? 0 : 30000) <= 0) break;
         alignas(inotify_event) char events[8192];
         const ssize_t n = read(watch, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
@@ -176,8 +178,8 @@ TEST_F(CliRecord, TheOutFileIsCompleteAfterEveryTick) {
             if (!expected.starts_with(seen) || (!seen.empty() && !seen.ends_with('\n')))
                 ++incomplete;
             longest = std::max(longest, seen.size());
+            whole = whole || seen == expected;
         }
-        if (n <= 0 && !running) break;
     }
     close(watch);
     const Finished result = process.Finish();
