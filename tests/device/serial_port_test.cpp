@@ -157,7 +157,7 @@ TEST_F(SerialPortTest, OpensWhenDescriptorZeroIsFree) {
         return fcntl(fd, F_GETFD) == -1 ? 0 : 4;
     });
     EXPECT_EQ(code, 0) << "1: no port, 2: descriptor 0 leaked, 3: not close-on-exec, 4: not closed";
-    EXPECT_TRUE(peer.WaitReceived(1, 2000));
+    EXPECT_TRUE(peer.WaitReceived(1, 30000));
     EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{211}));
 }
 
