@@ -16,8 +16,19 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# The tree's C and C++ sources: those git tracks in a checkout; in an unpacked source archive,
+# which has no git, every one outside the build folders.
+source_files() {
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+        git ls-files '*.cpp' '*.h' '*.c'
+    else
+        find . \( -path ./build -o -path './build-*' -o -name .git \) -prune -o -type f \
+            \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print | sed 's|^\./||' | sort
+    fi
+}
+
 echo "Formatierung prüfen..."
-git ls-files '*.cpp' '*.h' '*.c' | grep -v '^firmware/.*\.hex$' | xargs -r clang-format --dry-run -Werror
+source_files | xargs -r -d '\n' clang-format --dry-run -Werror
 
 echo "Tests..."
 (cd build && ctest --output-on-failure -j "$jobs" "$@")

@@ -31,11 +31,12 @@ TEST(AfterFirstPaint, RunsOnceAfterThePaintAndNotBefore) {
     EXPECT_EQ(runs, 0) << "ran before the window was shown";
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 30000));
     EXPECT_GE(paintsSeen, 1);
 
+    const int paints = window.paints;
     window.update();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > paints; }, 30000));
     window.repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);

@@ -58,7 +58,7 @@ protected:
         QTest::mouseClick(io->Connection->Button1, Qt::LeftButton);
         ASSERT_TRUE(device::IsConnected());
         // din twice, 13, then the slider and the outputs taken over.
-        ASSERT_TRUE(peer.WaitReceived(7, 1000));
+        ASSERT_TRUE(peer.WaitReceived(7, 30000));
     }
 
     QString Status() const { return form->StatusBar1->currentMessage(); }

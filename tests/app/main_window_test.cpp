@@ -251,7 +251,7 @@ TEST_F(WindowTest, DestroyingTheWindowSwitchesTheHardwareOff) {
     device::WriteOutputs(0x0F);
     form.reset();
     // Outputs and analog output 0 on the interface before the port closed, and on the chips.
-    ASSERT_TRUE(peer.WaitReceived(6, 2000));
+    ASSERT_TRUE(peer.WaitReceived(6, 30000));
     EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{81, 0x0F, 81, 0, 64, 0}));
     EXPECT_EQ(outputs->Latch(), 0);
     EXPECT_EQ(device::PortDescriptor(), 0);

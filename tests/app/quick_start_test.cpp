@@ -48,8 +48,12 @@ protected:
     void ShowAndPaint() {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->TabSheet6 != nullptr; }, 5000));
-        QTest::qWait(50); // the layout of the pages built last
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->TabSheet6 != nullptr; }, 30000));
+        // The layout of the pages built last: the events it posts, round after round.
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
 };
 

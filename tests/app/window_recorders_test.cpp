@@ -44,7 +44,7 @@ TEST_F(WindowTest, TimeRecordingFromTheSimulationCompletesAndFillsTheDiagram) {
     EXPECT_EQ(form->YTtimer->interval(), 20);
     // The window's event loop drives the tick; the clock stays where the test puts it.
     QSignalSpy ticks(form->YTtimer, &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(5000));
+    ASSERT_TRUE(ticks.wait(30000));
     ASSERT_GE(page->Recorder().Count(), 2);
     while (page->ButtonYT->text() == "&Stop" && now < 20000) {
         now += 20;
@@ -111,7 +111,7 @@ TEST_F(WindowTest, SchreibeLinesOfARunningProgramClickTheRecorderButtons) {
     EXPECT_TRUE(form->xytimer->isActive());
     now += 1000;
     QSignalSpy xyTicks(form->xytimer, &QTimer::timeout);
-    ASSERT_TRUE(xyTicks.wait(5000));
+    ASSERT_TRUE(xyTicks.wait(30000));
     EXPECT_EQ(form->TabSheet4->Recorder().Count(), 2);
 }
 

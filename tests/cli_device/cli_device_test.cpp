@@ -131,12 +131,14 @@ TEST_F(CliDeviceTest, TheControllingTerminalIsRefused) {
     const termios before = peer.Attributes();
     const std::string outPath = (dir / "stdout").string();
     const std::string port = peer.PortName();
+    const std::string device = "/dev/" + port;
     const pid_t child = fork();
     if (child == 0) {
+        // Only async-signal-safe calls between fork and exec: the peer thread runs.
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // A new session's first terminal opened without O_NOCTTY becomes its controlling one.
         if (out < 0 || setsid() < 0) _exit(127);
-        const int terminal = open(("/dev/" + port).c_str(), O_RDWR);
+        const int terminal = open(device.c_str(), O_RDWR);
         if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
         dup2(out, 1);
         execl(TROVELA_EXECUTABLE, TROVELA_EXECUTABLE, "--connect", port.c_str(),

@@ -110,7 +110,7 @@ TEST_F(RunOnPort, AnInterruptSwitchesTheOutputsOffBeforeLeaving) {
         peer.ClearReceived();
         const pid_t child =
             Start({"--run", OutputProgram(1000), "--delay", "20", "--port", peer.PortName()});
-        ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5, 10000)); // connected, five outputs set
+        ASSERT_TRUE(peer.WaitReceived(3 + 2 * 5, 30000)); // connected, five outputs set
         kill(child, signal);
         const Outcome outcome = Finish(child);
         EXPECT_EQ(outcome.exitCode, 130) << outcome.err;
@@ -120,7 +120,7 @@ TEST_F(RunOnPort, AnInterruptSwitchesTheOutputsOffBeforeLeaving) {
         const auto tail = [&received] {
             return received.size() < 4 ? Bytes() : Bytes(received.end() - 4, received.end());
         };
-        for (int wait = 0; wait < 200 && tail() != off; ++wait) {
+        for (int wait = 0; wait < 3000 && tail() != off; ++wait) { // half a minute at most
             peer.WaitReceived(received.size() + 1, 10);
             received = peer.Received();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/diagramm.h"
+#include "image_probe.h"
 
 #include <QTest>
 
@@ -35,5 +36,20 @@ struct DiagramFixture {
     void Settle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // Runs the event loop until the screen shows the diagram's picture, every pixel of it, and
+    // `also` holds for what it shows; false when that does not come about.
+    template <typename Check>
+    bool AwaitOnScreen(Check also) {
+        return QTest::qWaitFor(
+            [&] {
+                const QImage shown = OnScreen(diagram);
+                return shown == diagram.Image().convertToFormat(QImage::Format_RGB32) &&
+                       also(shown);
+            },
+            10000);
+    }
+    bool AwaitOnScreen() {
+        return AwaitOnScreen([](const QImage&) { return true; });
     }
 };

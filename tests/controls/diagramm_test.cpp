@@ -219,15 +219,18 @@ TEST_F(Diagramm, MarkerGroesseIgnoresNegativeValues) {
     EXPECT_EQ(diagram.MarkerGroesse(), 0);
 }
 
+// The tests below read what the screen shows, not the widget painted afresh: a paint that was
+// never queued, or one that leaves out pixels that changed, shows there as the old picture.
 TEST_F(Diagramm, ANewColorLineOnlyColoursTheNextLine) {
     ASSERT_TRUE(Show());
+    ASSERT_TRUE(AwaitOnScreen());
     diagram.DrawLine(0, 10, 100, 10);
     diagram.SetColorLine(QColor(0, 160, 0));
     diagram.DrawLine(0, 60, 100, 60);
     const int shown = painted;
-    Settle();
+    ASSERT_TRUE(AwaitOnScreen());
     EXPECT_EQ(painted, shown);
-    const QImage screen = Grab(diagram);
+    const QImage screen = OnScreen(diagram);
     EXPECT_EQ(At(screen, 160, diagram.YToPixel(10)), QColor(255, 0, 0));
     EXPECT_EQ(At(screen, 160, diagram.YToPixel(60)), QColor(0, 160, 0));
 }
@@ -236,18 +239,89 @@ TEST_F(Diagramm, ANewColorLineOnlyColoursTheNextLine) {
 // so OnPainted (the owner's full redraw) does not run for each new segment.
 TEST_F(Diagramm, LinesBetweenPaintsAreShownWithoutRepainting) {
     ASSERT_TRUE(Show());
+    ASSERT_TRUE(AwaitOnScreen());
     const int shown = painted;
     diagram.DrawLine(0, 0, 100, 100);
-    Settle();
-    const QImage screen = Grab(diagram);
+    ASSERT_TRUE(AwaitOnScreen());
     EXPECT_EQ(painted, shown);
-    EXPECT_EQ(At(screen, 171, 84), diagram.ColorLine()); // (55, 55), off the grid lines
-    EXPECT_EQ(screen, diagram.Image());
+    EXPECT_EQ(At(OnScreen(diagram), 171, 84), diagram.ColorLine()); // (55, 55), off the grid
     // A paint rebuilds the image: what the owner drew is gone unless OnPainted draws it again.
     diagram.Invalidate();
-    Settle();
+    ASSERT_TRUE(AwaitOnScreen([](const QImage& s) { return At(s, 171, 84) == kBackground; }));
     EXPECT_EQ(painted, shown + 1);
-    EXPECT_EQ(At(diagram.Image(), 171, 84), kBackground);
+}
+
+struct Drawing {
+    const char* name;
+    std::function<void(TDiagramm&)> draw;
+};
+
+// Every pixel that a drawing between paints changed reaches the screen, the ends and the width
+// of the pen included, whatever its direction.
+TEST_F(Diagramm, EveryPixelDrawnBetweenPaintsReachesTheScreen) {
+    const Drawing drawings[] = {
+        {"a rising line", [](TDiagramm& d) { d.DrawLine(0, 0, 100, 100); }},
+        {"a falling line", [](TDiagramm& d) { d.DrawLine(5, 95, 95, 5); }},
+        {"a level line", [](TDiagramm& d) { d.DrawLine(15, 55, 85, 55); }},
+        {"an upright line", [](TDiagramm& d) { d.DrawLine(55, 15, 55, 85); }},
+        {"a line of one pixel", [](TDiagramm& d) { d.DrawLine(45, 45, 45.5, 45); }},
+        {"a large marker",
+         [](TDiagramm& d) {
+             d.SetMarkerGroesse(6); // stored only: no paint
+             d.DrawMarker(35, 65);
+         }},
+        {"a marker in the pen of a line",
+         [](TDiagramm& d) {
+             d.DrawLine(25, 25, 26, 25);
+             d.DrawMarker(75, 35);
+         }},
+        {"an XOR cursor",
+         [](TDiagramm& d) {
+             d.SetPenMode(TDiagramm::pmXor);
+             d.DrawMarker(65, 45);
+         }},
+    };
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        DiagramFixture f;
+        ASSERT_TRUE(f.Show());
+        ASSERT_TRUE(f.AwaitOnScreen());
+        const QImage before = f.diagram.Image().copy();
+        const int shown = f.painted;
+        drawing.draw(f.diagram);
+        ASSERT_NE(f.diagram.Image(), before);
+        ASSERT_TRUE(f.AwaitOnScreen()) << "the screen differs from the picture";
+        EXPECT_EQ(f.painted, shown);
+    }
+}
+
+// Repaint paints at once and Invalidate later; either way the new picture reaches the screen.
+TEST_F(Diagramm, ARepaintAndAnInvalidateReachTheScreen) {
+    const Drawing asks[] = {
+        {"Repaint", [](TDiagramm& d) { d.Repaint(); }},
+        {"Invalidate", [](TDiagramm& d) { d.Invalidate(); }},
+    };
+    for (const Drawing& ask : asks) {
+        SCOPED_TRACE(ask.name);
+        DiagramFixture f;
+        double level = 25;
+        f.diagram.OnPainted = [&](TDiagramm* d) {
+            ++f.painted;
+            d->DrawLine(0, level, 100, level);
+        };
+        ASSERT_TRUE(f.Show());
+        const int oldRow = 120; // YToPixel(25), off the grid
+        const int newRow = 72;  // YToPixel(65)
+        ASSERT_TRUE(f.AwaitOnScreen(
+            [&](const QImage& s) { return At(s, 171, oldRow) == f.diagram.ColorLine(); }));
+        const int shown = f.painted;
+        level = 65;
+        ask.draw(f.diagram);
+        EXPECT_TRUE(f.AwaitOnScreen([&](const QImage& s) {
+            return At(s, 171, newRow) == f.diagram.ColorLine() && At(s, 171, oldRow) == kBackground;
+        })) << "the screen still shows the old picture";
+        EXPECT_EQ(f.painted, shown + 1);
+    }
 }
 
 TEST_F(Diagramm, AResizeIsAPaintWithTheNewPlotArea) {

@@ -3,10 +3,19 @@
 // Small helpers to read rendered controls.
 #include <QImage>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
+// The widget painted afresh, whatever the screen shows.
 inline QImage Grab(QWidget& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows of a shown top-level widget: on the offscreen platform its window's
+// backing store as the last paint left it, on X the server's pixels. Unlike Grab, it sees a
+// paint that was never queued and a region that was left out of one.
+inline QImage OnScreen(QWidget& w) {
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 inline QColor At(const QImage& image, int x, int y) {

@@ -109,14 +109,15 @@ INSTANTIATE_TEST_SUITE_P(PenWidths, XorCursor, testing::Values(1, 2));
 TEST(XorCursorShow, TheScreenFollowsTheImage) {
     DiagramFixture f;
     ASSERT_TRUE(f.Show());
-    const QImage before = Grab(f.diagram);
+    ASSERT_TRUE(f.AwaitOnScreen());
+    const QImage before = OnScreen(f.diagram);
     f.diagram.SetPenMode(TDiagramm::pmXor);
     f.diagram.DrawMarker(50, 50);
-    f.Settle();
-    EXPECT_NE(Grab(f.diagram), before);
+    ASSERT_TRUE(f.AwaitOnScreen());
+    EXPECT_NE(OnScreen(f.diagram), before);
     f.diagram.DrawMarker(50, 50);
-    f.Settle();
-    EXPECT_EQ(Grab(f.diagram), before);
+    ASSERT_TRUE(f.AwaitOnScreen());
+    EXPECT_EQ(OnScreen(f.diagram), before);
 }
 
 } // namespace

@@ -241,7 +241,7 @@ TEST_F(ConnectTest, ArduinoIsRecognisedWithoutStdin) {
     peer.Answer(13, {3});
     const std::string expected =
         " Hardware an " + Port() + " verhält sich wie ein Arduino mit Quintrel-Script";
-    EXPECT_EQ(ExitCodeWithoutStdin([&] { return Connect().message == expected ? 0 : 1; }), 0);
+    EXPECT_EQ(WithoutStdin([&] { return Connect().message == expected ? 0 : 1; }), 0);
     EXPECT_EQ(peer.Received(), (Bytes{211, 211, 13}));
 }
 

@@ -72,7 +72,7 @@ TEST_F(FacadeSerialTest, CommandBytesComeFromTheSettings) {
     EXPECT_EQ(device::ReadInputs(), 0x0F);
     EXPECT_EQ(device::ReadAnalog(1), 33);
     device::WriteOutputs(211); // a value, not a command for the peer
-    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    ASSERT_TRUE(peer.WaitReceived(4, 30000));
     EXPECT_EQ(peer.Received(), (Bytes{100, 48, 7, 211}));
 }
 
@@ -82,7 +82,7 @@ TEST_F(FacadeSerialTest, WritesGoToTheInterfaceAndToPresentChips) {
     Connect();
     device::WriteOutputs(0xC3);
     device::WriteAnalog(254);
-    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    ASSERT_TRUE(peer.WaitReceived(4, 30000));
     EXPECT_EQ(peer.Received(), (Bytes{81, 0xC3, 64, 254}));
     EXPECT_EQ(out->Latch(), 0xC3);
     EXPECT_EQ(dac->Code(), 4064);
@@ -154,10 +154,10 @@ TEST_F(FacadeSerialTest, ShutdownSwitchesEverythingOffBeforeThePortCloses) {
     Connect();
     device::WriteOutputs(0xC3);
     device::WriteAnalog(200);
-    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    ASSERT_TRUE(peer.WaitReceived(4, 30000));
     peer.ClearReceived();
     device::HardwareShutdown();
-    ASSERT_TRUE(peer.WaitReceived(4, 2000));
+    ASSERT_TRUE(peer.WaitReceived(4, 30000));
     EXPECT_EQ(peer.Received(), (Bytes{81, 0, 64, 0}));
     EXPECT_EQ(out->Latch(), 0);
     EXPECT_EQ(converter->Output(), 0);

@@ -9,35 +9,58 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// What body returns, got in a child process: as the user nobody, or as this process's user.
-std::string InChild(bool asNobody, const std::function<std::string()>& body) {
-    int out[2];
-    if (pipe(out) != 0) return "no pipe";
+constexpr const char* kChildRequest = "TROVELA_PORT_ACCESS_CHILD";
+
+// Starts this program anew as the child that does `what` on port (see ChildActs below); its
+// descriptor 3 is out, and 4 is in where given. A child that is only forked would inherit the
+// locks that the peer's thread held at that moment, the allocator's among them, and might wait on
+// them forever.
+pid_t StartChild(const std::string& what, const std::string& port, int out, int in = -1) {
+    std::vector<std::string> environment = {std::string(kChildRequest) + "=" + what + ":" + port};
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    // By its own path, so that the child bears the program's name, as a holder's name is shown.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    char filter[] = "--gtest_filter=PortAccessChild.DISABLED_ChildActs";
+    char disabled[] = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter, disabled, nullptr};
     const pid_t child = fork();
     if (child == 0) {
-        close(out[0]);
-        if (asNobody &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(1);
-        const std::string text = body();
-        const ssize_t n = write(out[1], text.data(), text.size());
-        _exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        // Only async-signal-safe calls between fork and exec.
+        if (dup2(out, 3) < 0 || (in >= 0 && dup2(in, 4) < 0)) _exit(126);
+        execve(self.c_str(), argv, envp.data());
+        _exit(127);
     }
+    return child;
+}
+
+// What a process of the user nobody gets when it does `what` ("open": a plain open of the port,
+// "connect": Trovela's connect) on port.
+std::string InChild(const std::string& what, const std::string& port) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = StartChild(what, port, out[1]);
     close(out[1]);
     std::string text;
     char buffer[512];
@@ -51,7 +74,38 @@ std::string InChild(bool asNobody, const std::function<std::string()>& body) {
 
 // The connect message as a process of the user nobody gets it.
 std::string ConnectMessageAsNobody(const std::string& port) {
-    return InChild(true, [&] { return device::ConnectProcedure(port, false, nullptr).message; });
+    return InChild("connect", port);
+}
+
+// Not a test of its own: the child of StartChild. "hold" opens the port through the serial
+// layer, says so on descriptor 3 and holds it until descriptor 4 closes; the others act as the
+// user nobody and write what they got on descriptor 3.
+TEST(PortAccessChild, DISABLED_ChildActs) {
+    const char* given = getenv(kChildRequest);
+    ASSERT_NE(given, nullptr) << "runs only as the child of StartChild";
+    const std::string request = given;
+    const std::string what = request.substr(0, request.find(':'));
+    const std::string port = request.substr(request.find(':') + 1);
+    if (what == "hold") {
+        const char opened = device::OpenPortWith(port, 9600, 8, 1) > 0 ? 'y' : 'n';
+        if (write(3, &opened, 1) != 1) _exit(1);
+        char end = 0;
+        while (read(4, &end, 1) > 0) {
+        }
+        device::ClosePort();
+        _exit(0);
+    }
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+    std::string text;
+    if (what == "open") {
+        const int fd = open(("/dev/" + port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        text = fd >= 0 ? "opened" : strerror(errno);
+        if (fd >= 0) close(fd);
+    } else {
+        text = device::ConnectProcedure(port, false, nullptr).message;
+    }
+    const ssize_t n = write(3, text.data(), text.size());
+    _exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
 }
 
 class PortAccessTest : public testing::Test {
@@ -121,7 +175,7 @@ TEST_F(PortAccessTest, BusyNamesTheProgramHoldingIt) {
     }
     close(held);
     bool named = false;
-    for (int tries = 0; tries < 200 && !named; ++tries) { // until exec has renamed the child
+    for (int tries = 0; tries < 3000 && !named; ++tries) { // until exec has renamed the child
         const std::string text = device::OpenFailureText(peer.PortName(), EBUSY);
         named = text == " Keine Verbindung. " + Path() + " wird schon benutzt von: sleep (PID " +
                             std::to_string(holder) + ").";
@@ -139,18 +193,9 @@ public:
     explicit PortHolder(const std::string& port) {
         int ready[2], release[2];
         if (pipe(ready) != 0 || pipe(release) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(release[1]);
-            const char opened = device::OpenPortWith(port, 9600, 8, 1) > 0 ? 'y' : 'n';
-            if (write(ready[1], &opened, 1) != 1) _exit(1);
-            char end = 0;
-            while (read(release[0], &end, 1) > 0) {
-            }
-            device::ClosePort();
-            _exit(0);
-        }
+        // The child's copy of the release pipe's writing end would keep it from ever closing.
+        fcntl(release[1], F_SETFD, FD_CLOEXEC);
+        pid_ = StartChild("hold", port, ready[1], release[0]);
         close(ready[1]);
         close(release[0]);
         release_ = release[1];
@@ -181,30 +226,24 @@ private:
 // busy. Once it is closed, anyone may open it again.
 TEST_F(PortAccessTest, AHeldPortIsRefusedToEveryoneElseUntilItIsClosed) {
     ASSERT_EQ(fchmodat(AT_FDCWD, Path().c_str(), 0666, 0), 0);
-    const auto plainOpen = [this] {
-        const int fd = open(Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        const std::string result = fd >= 0 ? "opened" : strerror(errno);
-        if (fd >= 0) close(fd);
-        return result;
-    };
     const auto connect = [this] {
         return device::ConnectProcedure(peer.PortName(), false, nullptr).message;
     };
-    std::ifstream comm("/proc/self/comm"); // the holder's too: fork keeps the name
+    std::ifstream comm("/proc/self/comm"); // the holder's too: a new run of this program
     std::string name;
     std::getline(comm, name);
 
     PortHolder holder(peer.PortName());
     ASSERT_TRUE(holder.Held());
-    EXPECT_EQ(InChild(true, plainOpen), strerror(EBUSY));
-    EXPECT_EQ(InChild(true, connect),
+    EXPECT_EQ(InChild("open", peer.PortName()), strerror(EBUSY));
+    EXPECT_EQ(ConnectMessageAsNobody(peer.PortName()),
               " Keine Verbindung. " + Path() + " wird von einem anderen Programm benutzt.");
     EXPECT_EQ(connect(), " Keine Verbindung. " + Path() + " wird schon benutzt von: " + name +
                              " (PID " + std::to_string(holder.Pid()) + ").");
     EXPECT_TRUE(peer.Received().empty());
 
     holder.Release();
-    EXPECT_EQ(InChild(true, plainOpen), "opened");
+    EXPECT_EQ(InChild("open", peer.PortName()), "opened");
     EXPECT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
 }
 

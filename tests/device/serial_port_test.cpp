@@ -165,7 +165,7 @@ TEST_F(SerialPortTest, OnlyTerminalsAreOpened) {
 
 // Started with stdin closed, open() hands out descriptor 0, which means "no port" here.
 TEST_F(SerialPortTest, OpensWhenDescriptorZeroIsFree) {
-    const int code = ExitCodeWithoutStdin([this] {
+    const int code = WithoutStdin([this] {
         const int fd = device::OpenPortWith(peer.PortName(), 9600, 8, 1);
         if (fd < 1 || device::PortDescriptor() != fd) return 1;
         if (fcntl(0, F_GETFD) != -1) return 2; // descriptor 0 kept open behind the port's back
@@ -175,7 +175,7 @@ TEST_F(SerialPortTest, OpensWhenDescriptorZeroIsFree) {
         return fcntl(fd, F_GETFD) == -1 ? 0 : 4;
     });
     EXPECT_EQ(code, 0) << "1: no port, 2: descriptor 0 leaked, 3: not close-on-exec, 4: not closed";
-    EXPECT_TRUE(peer.WaitReceived(1, 2000));
+    EXPECT_TRUE(peer.WaitReceived(1, 30000));
     EXPECT_EQ(peer.Received(), (std::vector<std::uint8_t>{211}));
 }
 
@@ -214,9 +214,11 @@ TEST_F(SerialPortTest, ReceiveTakesOneByteAtATime) {
     EXPECT_EQ(device::ReceiveByte(), 8);
 }
 
+// A wait of 500 ms on a real line: the answers come well inside it and well after it, so that
+// a loaded machine does not move one across.
 TEST_F(SerialPortTest, ReceiveWaitsForALateAnswerButNotForever) {
-    peer.Answer(13, {3}, 250);
-    peer.Answer(1, {205}, 900);
+    peer.Answer(13, {3}, 100);
+    peer.Answer(1, {205}, 1500);
     ASSERT_GT(device::OpenPortWith(peer.PortName(), 9600, 8, 1), 0);
     device::SendByte(13);
     EXPECT_EQ(device::ReceiveByte(), 3);

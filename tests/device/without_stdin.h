@@ -1,21 +1,21 @@
 #pragma once
-// Runs body in a forked child whose descriptor 0 is closed, as for a program started with
-// "<&-", and returns the child's exit code (-1 when it did not exit normally). The test
-// process keeps its own standard input.
-#include <cstdlib>
+// Runs body while descriptor 0 is closed, as in a program started with "<&-", and returns what
+// body returns; descriptor 0 is as before afterwards. It runs in this process, not in a forked
+// child: a child forked while the peer's thread runs inherits the locks that thread held (the
+// sanitizer's allocator among them) and may wait on them forever.
+#include <fcntl.h>
 #include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
-inline int ExitCodeWithoutStdin(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
+inline int WithoutStdin(const std::function<int()>& body) {
+    const int saved = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    close(0);
+    const int result = body();
+    if (saved >= 0) {
+        dup2(saved, 0);
+        close(saved);
+    } else {
         close(0);
-        _exit(body());
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }

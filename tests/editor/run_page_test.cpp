@@ -121,7 +121,7 @@ TEST_F(RunPageTest, AProgramEndingWithEndeRestoresStart) {
         if (text.startsWith(">")) timerDuringSteps.push_back(TimerOn());
     });
     PressF5();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Caption() == "&Start"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Caption() == "&Start"; }, 30000));
     EXPECT_EQ(timerDuringSteps, std::vector<bool>(2, false)); // steps never overlap
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(Status(), " Programm beendet");

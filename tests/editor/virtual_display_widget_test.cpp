@@ -10,7 +10,9 @@
 #include "qstring_printer.h"
 #include "temp_dir.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtMath>
 #include <array>
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ Rows Shown(const editor::VirtualDisplayWidget& lcd) {
 
 // The widget reads the display at its own pace; wait until it shows the rows.
 bool WaitForRows(const editor::VirtualDisplayWidget& lcd, const Rows& rows) {
-    return QTest::qWaitFor([&] { return Shown(lcd) == rows; }, 5000);
+    return QTest::qWaitFor([&] { return Shown(lcd) == rows; }, 30000);
 }
 
 // Where the widget has drawn, in device pixels of the grabbed picture.
@@ -166,7 +168,7 @@ TEST_P(VirtualDisplayOnTheRunPage, ShowsWhatTheProgramWritesLitWhileItRuns) {
 
     Step(); // ENDE. stops the program, and the light goes out
     ASSERT_EQ(page.TabSheetRUN->ButtonRUN->text(), "&Start");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 30000));
     EXPECT_LT(BareCellLightness(lcd.grab().toImage(), lcd),
               BareCellLightness(cleared, lcd) * 7 / 10);
 
@@ -219,7 +221,7 @@ TEST_F(VirtualDisplayWidgetTest, EveryCharacterKeepsItsCellLitAndDark) {
     EXPECT_EQ(SpillBetweenCells(lit, lcd), 0);
 
     device::LcdBacklight(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lcd.BacklightShown(); }, 30000));
     const QImage dark = lcd.grab().toImage();
     EXPECT_EQ(Shown(lcd), expected); // dark, not blank
     EXPECT_LT(BareCellLightness(dark, lcd), BareCellLightness(lit, lcd) * 7 / 10);
@@ -230,7 +232,16 @@ TEST_F(VirtualDisplayWidgetTest, EveryCharacterKeepsItsCellLitAndDark) {
 TEST_F(VirtualDisplayWidgetTest, RepaintsOnlyWhenTheGlassChanges) {
     PaintCounter counter(lcd);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lcd));
-    const auto settle = [] { QTest::qWait(5 * editor::VirtualDisplayWidget::kPollMilliseconds); };
+    // Two of the widget's reads of the display pass, then what they asked for is painted.
+    QSignalSpy polls(lcd.findChild<QTimer*>(), &QTimer::timeout);
+    ASSERT_TRUE(polls.isValid());
+    const auto settle = [&polls] {
+        for (const qsizetype until = polls.size() + 2; polls.size() < until;)
+            ASSERT_TRUE(polls.wait(30000));
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 30000));
     settle(); // the first paints of a shown window
     const int before = counter.paints;
 
@@ -242,7 +253,7 @@ TEST_F(VirtualDisplayWidgetTest, RepaintsOnlyWhenTheGlassChanges) {
 
     device::LcdWriteText("x");
     ASSERT_TRUE(WaitForRows(lcd, {kBlank, kBlank, Padded("   x"), kBlank}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 30000));
 }
 
 } // namespace

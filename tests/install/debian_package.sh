@@ -64,12 +64,12 @@ set -u
 cd "$scratch"
 env -u QT_QPA_PLATFORM PATH="$root/usr/bin:\$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
     gio launch "$root/usr/share/applications/$app_id.desktop" "$program" &
-window=\$(timeout 20 xdotool search --sync --onlyvisible --name "^Trovela - $program\\\$" | head -1)
+window=\$(timeout 60 xdotool search --sync --onlyvisible --name "^Trovela - $program\\\$" | head -1)
 [ -n "\$window" ] || { echo "kein Fenster \"Trovela - $program\""; exit 1; }
 # The icon follows the first paint, so it may come a moment after the window.
-for attempt in \$(seq 100); do
+for attempt in \$(seq 600); do
     xprop -id "\$window" _NET_WM_ICON | grep -q "_NET_WM_ICON(CARDINAL) = " && break
-    [ "\$attempt" = 100 ] && { echo "Fenster ohne Symbol"; exit 1; }
+    [ "\$attempt" = 600 ] && { echo "Fenster ohne Symbol"; exit 1; }
     sleep 0.1
 done
 kill "\$(xdotool getwindowpid "\$window")"

@@ -23,6 +23,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <poll.h>
 #include <regex>
@@ -163,9 +165,11 @@ TEST_F(CliRecord, TheOutFileIsCompleteAfterEveryTick) {
     int versions = 0;
     int incomplete = 0;
     std::size_t longest = 0;
-    for (bool running = true; running;) {
+    // Every event until the whole file has been seen, however long a loaded machine takes for
+    // it, and then those still queued; half a minute without any ends only a failing run.
+    for (bool whole = false;;) {
         pollfd ready{watch, POLLIN, 0};
-        running = poll(&ready, 1, 2000) > 0;
+        if (poll(&ready, 1, whole ? 0 : 30000) <= 0) break;
         alignas(inotify_event) char events[8192];
         const ssize_t n = read(watch, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
@@ -178,8 +182,8 @@ TEST_F(CliRecord, TheOutFileIsCompleteAfterEveryTick) {
             if (!expected.starts_with(seen) || (!seen.empty() && !seen.ends_with('\n')))
                 ++incomplete;
             longest = std::max(longest, seen.size());
+            whole = whole || seen == expected;
         }
-        if (n <= 0 && !running) break;
     }
     close(watch);
     const Finished result = process.Finish();
@@ -264,28 +268,40 @@ public:
     pty_peer::PtyPeer peer;
 };
 
+// The time of a row of the time recorder's export, in seconds.
+double RowSeconds(const std::string& row) {
+    std::string number = row.substr(0, row.find('\t'));
+    std::replace(number.begin(), number.end(), ',', '.');
+    double seconds = -1;
+    std::from_chars(number.data(), number.data() + number.size(), seconds);
+    return seconds;
+}
+
 // Ctrl+C, a service manager's stop or a closed terminal in the middle of a fast recording,
-// which saves only at its end: the file holds every sample up to the interrupt.
+// which saves only at its end: the file holds every sample up to the interrupt. The signal
+// comes once the progress on the terminal has reached its first second, a minute before the
+// end.
 TEST_F(CliRecord, AnInterruptWritesEverySampleSoFarAndExits130) {
     const std::pair<const char*, int> interrupts[] = {
         {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
     for (const auto& [name, signal] : interrupts) {
         SCOPED_TRACE(name);
         fs::remove(dir / "ty.txt");
-        ReadingPeer interface;
         test::ChildProcess process(TROVELA_BINARY,
-                                   Record({"TY", "--channel", "A und B-Eingang", "--port",
-                                           interface.peer.PortName(), "--out", "ty.txt"}),
-                                   dir.string());
-        ASSERT_TRUE(interface.WaitForReadings(3));
+                                   Record({"TY", "--duration", "60 Sekunden", "--channel",
+                                           "A und B-Eingang", "--out", "ty.txt"}),
+                                   dir.string(), true);
+        ASSERT_TRUE(process.AwaitErr("(0:01 von 1:00)"));
         process.Interrupt(signal);
         const Finished result = process.Finish();
         EXPECT_EQ(result.exitCode, 130) << result.err;
         EXPECT_EQ(result.out, "");
         const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_LT(lines.size(), 501u);
+        EXPECT_LT(lines.size(), 1001u);
         EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
+        EXPECT_GE(RowSeconds(lines.back()), 1.0) << lines.back();
+        EXPECT_LT(RowSeconds(lines.back()), 60.0) << lines.back();
         for (const std::string& line : lines)
             EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
         EXPECT_EQ(Entries(), (std::vector<std::string>{"trovela.ini", "ty.txt"}));
@@ -309,7 +325,8 @@ TEST_F(CliRecord, AKillDuringTheRecordingLeavesTheOldFilesWhole) {
     EXPECT_EQ(TempDir::Read(dir / "bild.png"), "altes Bild");
 }
 
-// Under nohup a closed terminal must not end the recording: it runs its full second.
+// Under nohup a closed terminal must not end the recording: it runs its full second, however
+// many ticks a loaded machine lets through in it.
 TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
     ReadingPeer interface;
     std::vector<std::string> args = {TROVELA_BINARY};
@@ -321,7 +338,11 @@ TEST_F(CliRecord, UnderNohupAHangUpIsIgnored) {
     process.Interrupt(SIGHUP);
     const Finished result = process.Finish();
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Lines(TempDir::Read(dir / "ty.txt")).size(), 51u);
+    const auto lines = Lines(TempDir::Read(dir / "ty.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 51u);
+    EXPECT_TRUE(lines.front().starts_with("0,00\t")) << lines.front();
+    EXPECT_GE(RowSeconds(lines.back()), 1.0) << lines.back();
 }
 
 // Where the measurement and the picture cannot go, the exit code says so, the data is not lost

@@ -40,24 +40,48 @@ trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$workdir"' EXIT
 (cd "$workdir" && QT_QPA_PLATFORM=xcb exec "$binary" >"$shots/trovela.log" 2>&1) &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
-[ -n "$window" ] || fail "kein Fenster \"Trovela Amber Kite\" nach 20 s"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
+[ -n "$window" ] || fail "kein Fenster \"Trovela Amber Kite\" nach 60 s"
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "Fenster $window: ${WIDTH}x${HEIGHT}"
 
-# Screenshots wait for the window to have painted: until two shots in a row are equal.
-shoot() {
+# The start page is the reference of the checks below; its shot waits for the window to have
+# painted: until two shots in a row are equal.
+shoot_settled() {
     local name=$1 previous=""
     for _ in $(seq 1 12); do
         sleep 0.25
-        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png"
+        shoot "$name"
         local sum
         sum=$(identify -format "%#" "$shots/$name.png")
         [ "$sum" = "$previous" ] && return 0
         previous=$sum
     done
-    return 0 # the meters move; the last shot is as good as any
+    return 0
+}
+shoot() {
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
+}
+
+# Every other check waits for the state it needs (a page built and painted, a lamp switched),
+# however long a loaded machine takes for it: it shoots until the check "$2..." passes on the
+# shot $1, and gives up only after a minute. Prints the check's findings of the last shot.
+await_shot() {
+    local name=$1 deadline=$((SECONDS + 60))
+    shift
+    for (( ; ; )); do
+        shoot "$name"
+        if "$@" "$name" >"$shots/$name.found" 2>&1; then
+            cat "$shots/$name.found"
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$shots/$name.found"
+            return 1
+        fi
+        sleep 0.2
+    done
 }
 
 # Pixels of exactly one colour in a region (geometry WxH+X+Y) of a shot.
@@ -66,46 +90,60 @@ count_colour() {
         -fill white -opaque "$3" -colorspace gray -format "%[fx:round(mean*w*h)]" info:
 }
 
-shoot start
-xdotool key --window "$window" --clearmodifiers alt+e
-shoot io
-xdotool key --window "$window" --clearmodifiers alt+y
-shoot ty
+shoot_settled start
 
 whole="${WIDTH}x${HEIGHT}+0+0"
 # The meters sit in the upper half, the lamps below them.
 upper="${WIDTH}x$((HEIGHT / 2))+0+0"
-
-lamps_start=$(( $(count_colour start "$whole" "rgb(255,255,0)") + $(count_colour start "$whole" "rgb(128,128,128)") ))
-lamps_io=$(( $(count_colour io "$whole" "rgb(255,255,0)") + $(count_colour io "$whole" "rgb(128,128,128)") ))
-echo "Lampenfarben: Startseite $lamps_start, Ein-/Ausgänge $lamps_io"
-# Eight lamps of at least 12 pixels across, their inner part in the lamp colours.
-[ "$lamps_io" -ge $((8 * 80)) ] || fail "keine acht Lampen zu sehen ($lamps_io Pixel)"
-[ "$lamps_io" -gt $((lamps_start * 4)) ] || fail "Lampenfarben nicht von der Startseite verschieden"
-
+lamp_colours() {
+    echo $(($(count_colour "$1" "$whole" "rgb(255,255,0)") + $(count_colour "$1" "$whole" "rgb(128,128,128)")))
+}
+lamps_start=$(lamp_colours start)
 # Meter faces: the scale area is drawn in the palette's base colour (white here) and the page
-# itself is not; two faces of at least 150 x 50 pixels.
+# itself is not.
 face_start=$(count_colour start "$upper" "rgb(255,255,255)")
-face_io=$(count_colour io "$upper" "rgb(255,255,255)")
-echo "Skalenflächen oben: Startseite $face_start, Ein-/Ausgänge $face_io"
-[ "$face_io" -ge $((face_start + 2 * 150 * 50)) ] || fail "keine zwei Messgeräte zu sehen"
+
+# The I/O page: eight lamps of at least 12 pixels across, their inner part in the lamp
+# colours, and two meter faces of at least 150 x 50 pixels.
+io_shown() {
+    local lamps face
+    lamps=$(lamp_colours "$1")
+    face=$(count_colour "$1" "$upper" "rgb(255,255,255)")
+    echo "Lampenfarben: Startseite $lamps_start, Ein-/Ausgänge $lamps"
+    echo "Skalenflächen oben: Startseite $face_start, Ein-/Ausgänge $face"
+    [ "$lamps" -ge $((8 * 80)) ] || { echo "keine acht Lampen zu sehen ($lamps Pixel)"; return 1; }
+    [ "$lamps" -gt $((lamps_start * 4)) ] || { echo "Lampenfarben nicht von der Startseite verschieden"; return 1; }
+    [ "$face" -ge $((face_start + 2 * 150 * 50)) ] || { echo "keine zwei Messgeräte zu sehen"; return 1; }
+}
+xdotool key --window "$window" --clearmodifiers alt+e
+await_shot io io_shown || fail "Ein-/Ausgänge: Lampen und Messgeräte nicht zu sehen"
 
 # The time recorder's diagram: its grid lines are grey (128, 128, 128), eleven across and
-# eleven up on a chart of at least 300 x 200 pixels.
-grid_ty=$(count_colour ty "$whole" "rgb(128,128,128)")
-echo "Gitterpixel T&Y-Schreiber: $grid_ty"
-[ "$grid_ty" -ge $((11 * 200 + 11 * 300)) ] || fail "kein Diagramm auf T&Y-Schreiber zu sehen"
+# eleven up on a chart of at least 300 x 200 pixels. Its page may still be in the making.
+ty_shown() {
+    local grid
+    grid=$(count_colour "$1" "$whole" "rgb(128,128,128)")
+    echo "Gitterpixel T&Y-Schreiber: $grid"
+    [ "$grid" -ge $((11 * 200 + 11 * 300)) ]
+}
+xdotool key --window "$window" --clearmodifiers alt+y
+await_shot ty ty_shown || fail "kein Diagramm auf T&Y-Schreiber zu sehen"
 
 # "Erweitert" twice: the analog-output panel comes and goes, the window returns to its width.
 default_width=$WIDTH
-# Waits (a loaded machine may take a moment) until the window width passes the test $1.
-await_width() {
-    for _ in $(seq 1 20); do
+# Waits (a loaded machine may take a while) until the window geometry passes the test $1, a
+# command line evaluated with the window's current WIDTH and HEIGHT; for at most a minute.
+await_geometry() {
+    local deadline=$((SECONDS + 60))
+    for (( ; ; )); do
         eval "$(xdotool getwindowgeometry --shell "$window")"
-        [ "$WIDTH" "$1" "$default_width" ] && return 0
-        sleep 0.25
+        eval "$1" && return 0
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
     done
-    return 1
+}
+await_width() {
+    await_geometry "[ \"\$WIDTH\" $1 $default_width ]"
 }
 xdotool key --window "$window" --clearmodifiers alt+e
 xdotool key --window "$window" --clearmodifiers ctrl+shift+x
@@ -138,36 +176,51 @@ click_lamp() {
     xdotool mousemove --sync $((X + 5)) $((Y + HEIGHT - 5))
 }
 
+# Whether shot $2 shows the eight lamps in the states $1 ("aus an aus ...").
+lamps_are() {
+    local states
+    states=$(lamp_states "$2")
+    echo "Lampen: $states"
+    [ "$states" = "$1" ]
+}
+all_off="aus aus aus aus aus aus aus aus"
+lamp3_on="aus aus aus an aus aus aus aus"
+
 # "Schalter" from the picker beside "Simulation x10" (Alt+A, then one down from "Sinus"): all
 # switches open, and a click on lamp 3 closes and opens its switch again.
 xdotool key --window "$window" --clearmodifiers alt+e
 xdotool key --window "$window" --clearmodifiers alt+a Down
-shoot lab_schalter
-states=$(lamp_states lab_schalter)
-echo "Schalter gewählt: $states"
-[ "$states" = "aus aus aus aus aus aus aus aus" ] || fail "Schalter: Lampen nicht alle aus ($states)"
+await_shot lab_schalter lamps_are "$all_off" || fail "Schalter: Lampen nicht alle aus"
 click_lamp 3 lab_schalter
-shoot lab_lamp3_on
-states=$(lamp_states lab_lamp3_on)
-echo "Lampe 3 angeklickt: $states"
-[ "$states" = "aus aus aus an aus aus aus aus" ] || fail "Klick auf Lampe 3 schaltet nicht ein ($states)"
+await_shot lab_lamp3_on lamps_are "$lamp3_on" || fail "Klick auf Lampe 3 schaltet nicht ein"
 click_lamp 3 lab_lamp3_on
-shoot lab_lamp3_off
-states=$(lamp_states lab_lamp3_off)
-echo "Lampe 3 noch einmal: $states"
-[ "$states" = "aus aus aus aus aus aus aus aus" ] || fail "zweiter Klick schaltet nicht aus ($states)"
+await_shot lab_lamp3_off lamps_are "$all_off" || fail "zweiter Klick schaltet nicht aus"
 # Back to "Sinus", where the lamps show channel A again.
 xdotool key --window "$window" --clearmodifiers alt+a Up
-shoot lab_sinus
-lamps_of lab_sinus >/dev/null || fail "Sinus: keine acht Lampen"
+await_shot lab_sinus lamps_of >/dev/null || fail "Sinus: keine acht Lampen"
 
 # At every size the meters, their bands and the recorder grids are whole.
-check_shot() {
-    local name=$1
-    shift
+shot_passes() {
+    local name=${*: -1}
     convert "$shots/$name.png" -alpha off -depth 8 "rgb:$shots/$name.rgb"
     echo "$name:"
-    python3 "$checker" "$shots/$name.rgb" "$WIDTH" "$HEIGHT" "$@" || fail "$name: $*"
+    python3 "$checker" "$shots/$name.rgb" "$WIDTH" "$HEIGHT" "${@:1:$#-1}"
+}
+# Page key $1, shot $2, check $3...: the page shows what the check needs. Two recorder pages
+# pass the same grid check, so a shot that still shows the page before does not count.
+page_before=""
+differs_and_passes() {
+    [ -z "$page_before" ] ||
+        [ "$(identify -format "%#" "$shots/${*: -1}.png")" != "$(identify -format "%#" "$shots/$page_before.png")" ] ||
+        return 1
+    shot_passes "$@"
+}
+await_page() {
+    local key=$1 name=$2
+    shift 2
+    xdotool key --window "$window" --clearmodifiers "$key"
+    await_shot "$name" differs_and_passes "$@" || fail "$name: $*"
+    page_before=$name
 }
 for size in default 1024x768 1920x1080; do
     if [ "$size" != default ]; then
@@ -175,22 +228,14 @@ for size in default 1024x768 1920x1080; do
         xdotool windowmove --sync "$window" 0 0 2>/dev/null || xdotool windowmove "$window" 0 0
         xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}" 2>/dev/null ||
             xdotool windowsize "$window" "${size%x*}" "${size#*x}"
-        sleep 0.5
+        await_geometry '[ "${WIDTH}x${HEIGHT}" = "$size" ]' ||
+            fail "Fenster nicht auf $size gebracht (${WIDTH}x${HEIGHT})"
     fi
-    eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "Größe $size: ${WIDTH}x${HEIGHT}"
-    xdotool key --window "$window" --clearmodifiers alt+e
-    shoot "io_$size"
-    check_shot "io_$size" meters 2
-    xdotool key --window "$window" --clearmodifiers alt+y
-    shoot "ty_$size"
-    check_shot "ty_$size" grid 11 11
-    xdotool key --window "$window" --clearmodifiers alt+x
-    shoot "xy_$size"
-    check_shot "xy_$size" grid 11 11
-    xdotool key --window "$window" --clearmodifiers alt+b
-    shoot "bit_$size"
-    check_shot "bit_$size" grid 11 9
+    await_page alt+e "io_$size" meters 2
+    await_page alt+y "ty_$size" grid 11 11
+    await_page alt+x "xy_$size" grid 11 11
+    await_page alt+b "bit_$size" grid 11 9
 done
 
 echo "PASS: Startseite, Ein-/Ausgänge und Schreiber sichtbar und ganz, Bilder in $shots"

@@ -13,13 +13,15 @@ extern char** environ;
 namespace test {
 namespace {
 
-// Until end of file, or EIO from a pseudo-terminal whose child side has closed.
-void ReadAll(int fd, std::string& bytes) {
+// Until end of file, or EIO from a pseudo-terminal whose child side has closed; each piece
+// goes to take as it comes.
+template <typename Take>
+void ReadAll(int fd, Take take) {
     char buffer[4096];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            take(buffer, static_cast<std::size_t>(n));
         } else if (n == 0 || errno != EINTR) {
             return;
         }
@@ -63,8 +65,19 @@ ChildProcess::ChildProcess(const std::string& executable, const std::vector<std:
     outRead_ = out[0];
     errRead_ = err[0];
     // Both at once, so that neither can fill up and stall the child.
-    outReader_ = std::thread([this] { ReadAll(outRead_, out_); });
-    errReader_ = std::thread([this] { ReadAll(errRead_, err_); });
+    outReader_ = std::thread([this] {
+        ReadAll(outRead_, [this](const char* bytes, std::size_t n) { out_.append(bytes, n); });
+    });
+    errReader_ = std::thread([this] {
+        ReadAll(errRead_, [this](const char* bytes, std::size_t n) {
+            const std::lock_guard lock(errLock_);
+            err_.append(bytes, n);
+            errGrew_.notify_all();
+        });
+        const std::lock_guard lock(errLock_);
+        errClosed_ = true;
+        errGrew_.notify_all();
+    });
 }
 
 ChildProcess::~ChildProcess() {
@@ -74,6 +87,12 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::Interrupt(int signal) const {
     if (pid_ > 0) kill(pid_, signal);
+}
+
+bool ChildProcess::AwaitErr(const std::string& text) {
+    std::unique_lock lock(errLock_);
+    errGrew_.wait(lock, [&] { return errClosed_ || err_.find(text) != std::string::npos; });
+    return err_.find(text) != std::string::npos;
 }
 
 ProcessResult ChildProcess::Finish() {

@@ -69,6 +69,13 @@ ScriptedLines::ScriptedLines(std::vector<std::uint8_t> replies, bool hangUpWhenD
     });
 }
 
+std::chrono::milliseconds ScriptedLines::PausedAfter(std::size_t after) const {
+    std::chrono::milliseconds paused{0};
+    for (const auto& [written, duration] : script_->pauses)
+        if (written == after) paused += duration;
+    return paused;
+}
+
 void ScriptedLines::TimeOutBefore(std::size_t index) {
     auto& timeOuts = script_->timeOuts;
     timeOuts.insert(std::upper_bound(timeOuts.begin(), timeOuts.end(), index), index);

@@ -25,6 +25,8 @@ struct Script {
     std::vector<std::size_t> timeOuts; // before reply timeOuts[i] one read times out; ascending
     std::size_t nextTimeOut = 0;
     std::vector<std::uint8_t> written;
+    // The pauses asked for, each with the count of bytes written before it.
+    std::vector<std::pair<std::size_t, std::chrono::milliseconds>> pauses;
     int opens = 0;
     bool hangUpWhenDry = false; // a dry script hangs up instead of timing out
     bool needsDtr = false;      // replies only on a line whose DTR was raised (a Pi Pico)
@@ -50,6 +52,8 @@ public:
     std::chrono::milliseconds Elapsed() const { return script_->elapsed; }
 
     const std::vector<std::uint8_t>& Written() const { return script_->written; }
+    // How long the host paused in all between its written bytes `after` and `after` + 1.
+    std::chrono::milliseconds PausedAfter(std::size_t after) const;
     int Opens() const { return script_->opens; }
 
 private:
