@@ -21,9 +21,11 @@ trovela=("${emulator[@]}" "$build/trovela")
 
 # The core: devices (with pseudo-terminals for the serial line), language and editor logic.
 # qemu-user 7.2 passes line speeds up to 460800 baud only, so the test of the faster ones stays
-# with the native build.
+# with the native build; so do the port-access tests, whose children are new runs of the test
+# program, which qemu-user cannot start without binfmt_misc.
 "${emulator[@]}" "$build/tests/device/device_tests" --gtest_brief=1 \
-    --gtest_filter=-SerialPortTest.EveryStandardRateReachesTheLine || fail "device_tests ($arch)"
+    --gtest_filter=-SerialPortTest.EveryStandardRateReachesTheLine:PortAccessTest.* ||
+    fail "device_tests ($arch)"
 for tests in lang/lang_tests editor/editor_tests; do
     "${emulator[@]}" "$build/tests/$tests" --gtest_brief=1 || fail "$tests ($arch)"
 done
