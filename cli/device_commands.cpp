@@ -1,7 +1,7 @@
 // The serial commands of the command line: the port list and one connect attempt.
 #include "commands.h"
+#include "port_connection.h"
 
-#include "device/detection.h"
 #include "device/port_discovery.h"
 #include "device/serial_port.h"
 #include "device/settings.h"
@@ -42,13 +42,9 @@ int ConnectCommand(const Arguments& args) {
     // The same serial parameters and command bytes as the window; the I2C bus and its
     // greeting are the window's business.
     device::ReadSettings();
-    const device::ConnectResult result = device::ConnectProcedure(
+    const device::ConnectResult result = ConnectPort(
         port, ctrl, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-    // Here the way to set the board up is the upload command, not the start page.
-    const std::string message = result.talksUnasked
-                                    ? device::UnaskedDataText(device::PortNameUnderDev(port), true)
-                                    : result.message;
-    std::puts(message.c_str());
+    std::puts(result.message.c_str());
     device::ClosePort();
     return result.connected ? 0 : 1;
 }

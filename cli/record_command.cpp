@@ -15,6 +15,7 @@
 #include "device/lcd.h"
 #include "device/safe_file.h"
 #include "device/settings.h"
+#include "port_connection.h"
 #include "recorders/analysis/export_reader.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/duration_table.h"
@@ -281,7 +282,7 @@ bool RunTicks(Recording& recording, bool virtualClock, const LabChoice& lab, Ter
 bool Connect(const std::string& port, Terminal& terminal) {
     if (port.empty()) return true;
     const auto show = [&terminal](const std::string& text) { terminal.Message(text); };
-    const device::ConnectResult result = device::ConnectProcedure(port, false, show);
+    const device::ConnectResult result = ConnectPort(port, false, show);
     show(result.message);
     return result.connected;
 }

@@ -15,6 +15,7 @@
 #include "device/settings.h"
 #include "editor/program_file.h"
 #include "lang/run_control.h"
+#include "port_connection.h"
 
 #include <algorithm>
 #include <charconv>
@@ -220,8 +221,7 @@ int RunCommand(const Arguments& args) {
         const auto showMessage = [](const std::string& message) {
             std::fprintf(stderr, "%s\n", message.c_str());
         };
-        const device::ConnectResult result =
-            device::ConnectProcedure(options.port, false, showMessage);
+        const device::ConnectResult result = ConnectPort(options.port, false, showMessage);
         showMessage(result.message);
         if (!result.connected) {
             device::HardwareShutdown();

@@ -25,6 +25,10 @@ constexpr int kDtrQuestions = 3;
 // An interface speaks only when asked: what a port sends in this time unasked is some other
 // program's output.
 constexpr unsigned kListenMs = 50;
+// Once a board has answered, it must stay quiet long enough for a sketch that prints a line
+// every few hundred milliseconds (delay(100) to delay(500)) to show its next line. Only boards
+// that answered pay it, so a silent port still gives up within 3 s.
+constexpr unsigned kQuietAfterRepliesMs = 600;
 
 // True when a byte arrives within ms without a question.
 bool SpeaksUnasked(unsigned ms) {
@@ -47,23 +51,37 @@ bool AnswersInputQuestions(int count) {
     return false;
 }
 
-} // namespace
+// Bytes left from the replies are gone; true when nothing more comes unasked for a while.
+bool StaysQuiet() {
+    FlushInput();
+    return !SpeaksUnasked(kQuietAfterRepliesMs);
+}
 
-std::string DetectInterface() {
-    std::string name = "Simulation";
-    if (!IsConnected()) return name;
-    if (ReadInputs() < 0) return name;
-    name = "Arduino mit Quintrel-Script";
+struct Identity {
+    std::string name;
+    // The sketch query was answered as an interface can: 3 or 2 from the sketches, 0 or
+    // nothing from the older interfaces that do not know it. Anything else is some other
+    // program's output that happened to arrive.
+    bool plausible = true;
+};
+
+Identity Identify() {
+    Identity id{"Simulation"};
+    if (!IsConnected()) return id;
+    if (ReadInputs() < 0) return id;
+    id.name = "Arduino mit Quintrel-Script";
 
     // Time-outs here leave the connection up: older interfaces simply do not know these
     // bytes. A hang-up does not: the layer has dropped the connection, and "Simulation" says so.
     int reply = QueryByte(kIdentifySketch);
-    if (!IsConnected()) return "Simulation";
-    if (reply == 3) return name;
-    if (reply == 2) name = "DigiSpark mit Quintrel-Script";
+    if (!IsConnected()) return {"Simulation"};
+    id.plausible = reply <= 0 || reply == 2 || reply == 3;
+    if (reply == 3) return id;
+    if (reply == 2) id.name = "DigiSpark mit Quintrel-Script";
+    std::string& name = id.name;
 
     reply = QueryByte(kIdentifyInterface);
-    if (!IsConnected()) return "Simulation";
+    if (!IsConnected()) return {"Simulation"};
     Settings& settings = CurrentSettings();
     if (reply == 10) {
         name = "SIOS-Interface";
@@ -76,14 +94,23 @@ std::string DetectInterface() {
         settings.adc1 = 60;
         settings.adc2 = 58;
     }
-    return name;
+    return id;
+}
+
+} // namespace
+
+std::string DetectInterface() {
+    return Identify().name;
+}
+
+std::string SetupHint(const std::string& port, bool commandLine) {
+    if (commandLine) return "Einrichten mit „trovela --upload " + port + "“.";
+    return "Auf der Startseite „Arduino Uno R3 einmalig einrichten“ wählen.";
 }
 
 std::string UnaskedDataText(const std::string& port, bool commandLine) {
-    const std::string start =
-        " Hardware an " + port + " sendet von sich aus Daten: keine Trovela-Firmware? ";
-    if (commandLine) return start + "Einrichten mit „trovela --upload " + port + "“.";
-    return start + "Auf der Startseite „Arduino Uno R3 einmalig einrichten“ wählen.";
+    return " Hardware an " + port + " sendet von sich aus Daten: keine Trovela-Firmware? " +
+           SetupHint(port, commandLine);
 }
 
 ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
@@ -100,18 +127,19 @@ ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
     bool unasked = opened > 0 && SpeaksUnasked(kListenMs);
     bool connected = opened > 0 && !unasked && AnswersInputQuestions(kBootQuestions);
     if (connected) {
-        const std::string name = DetectInterface();
+        const Identity id = Identify();
         // An interface that answered once and then fell silent or hung up is not there; one
-        // that goes on talking after its last reply is some other sketch.
-        FlushInput();
-        unasked = IsConnected() && SpeaksUnasked(kListenMs);
+        // that answers oddly or goes on talking after its last reply is some other sketch.
+        unasked = IsConnected() && (!id.plausible || !StaysQuiet());
         connected = IsConnected() && !unasked;
-        if (connected) result.message = " Hardware an " + port + " verhält sich wie ein " + name;
+        if (connected) result.message = " Hardware an " + port + " verhält sich wie ein " + id.name;
     } else if (!unasked) {
         // A Pi Pico running the interface answers only while DTR is raised.
         opened = OpenPortWith(port, 9600, 8, 1);
         SetDTR(true);
         connected = opened > 0 && AnswersInputQuestions(kDtrQuestions);
+        unasked = connected && !StaysQuiet();
+        connected = connected && !unasked;
         if (connected)
             result.message =
                 " Hardware an " + port + " verhält sich wie ein Pi Pico RP2040 als Quintrel!";
@@ -121,8 +149,10 @@ ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
         result.message = UnaskedDataText(port, false);
     else if (opened == 0)
         result.message = OpenFailureText(port, LastOpenError());
-    else if (!connected)
+    else if (!connected) {
+        result.unanswered = true;
         result.message = " Hardware an " + port + " nicht erkannt, nur Simulationswerte.";
+    }
     if (!connected) ClosePort();
     result.connected = connected;
     return result;

@@ -14,8 +14,11 @@ struct ConnectResult {
     bool connected = false;
     std::string message;       // the status text, with its leading blank
     bool talksUnasked = false; // the port sends data nobody asked for: not our firmware
+    bool unanswered = false;   // the port opened, but no interface answered
 };
 
+// How the board at port gets its firmware: in the window, or on the command line.
+std::string SetupHint(const std::string& port, bool commandLine);
 // The message for a port that talks unasked: what to do in the window, or on the command line.
 std::string UnaskedDataText(const std::string& port, bool commandLine);
 

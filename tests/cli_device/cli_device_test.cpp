@@ -47,8 +47,7 @@ TEST_F(CliDeviceTest, ConnectReportsTheInterface) {
 TEST_F(CliDeviceTest, ConnectWithoutHardwareFails) {
     const Outcome outcome = Run({"--connect", peer.PortName()});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out,
-              " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte.\n");
+    EXPECT_EQ(outcome.out, NothingAnswers(peer.PortName()) + "\n");
 }
 
 // A board running some other sketch that prints: no interface, and the way out is the upload.
@@ -112,8 +111,7 @@ TEST_F(CliDeviceTest, HangUpDuringIdentificationIsNoConnection) {
     const Outcome outcome = Run({"--connect", peer.PortName()});
     EXPECT_TRUE(peer.Vanished());
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out,
-              " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte.\n");
+    EXPECT_EQ(outcome.out, NothingAnswers(peer.PortName()) + "\n");
 }
 
 TEST_F(CliDeviceTest, TerminalsAndConsolesAreRefused) {

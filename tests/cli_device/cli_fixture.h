@@ -30,6 +30,14 @@ inline std::string Slurp(const std::filesystem::path& path) {
 
 constexpr uid_t kNobody = 65534;
 
+// What every command says of a port where no interface answers.
+inline std::string NothingAnswers(const std::string& port) {
+    return " Keine Verbindung: an " + port +
+           " antwortet kein Interface. Ist die Trovela-Firmware aufgespielt? Einrichten mit "
+           "„trovela --upload " +
+           port + "“.";
+}
+
 class CliDeviceTest : public testing::Test {
 protected:
     // Starts trovela with args in the scratch directory, as the user nobody when asked (the

@@ -3,11 +3,15 @@
 // is not a stand-in for hardware that was asked for.
 #include "cli_fixture.h"
 
+#include "device/detection.h"
 #include "device/port_access.h"
 #include "device/serial_port.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -23,7 +27,8 @@ protected:
     }
     void TearDown() override { device::ClosePort(); }
 
-    pty_peer::PtyPeer held; // a port this process holds
+    pty_peer::PtyPeer held;   // a port this process holds
+    pty_peer::PtyPeer chatty; // a board that talks unasked
 };
 
 TEST_F(HeadlessPort, APortThatDoesNotConnectEndsTheCommandBeforeItRunsOrRecords) {
@@ -45,14 +50,23 @@ TEST_F(HeadlessPort, APortThatDoesNotConnectEndsTheCommandBeforeItRunsOrRecords)
         {"busy", held.PortName(), false,
          " Keine Verbindung. /dev/" + held.PortName() + " wird schon benutzt von: " + self +
              " (PID " + std::to_string(getpid()) + ")."},
-        {"no interface", peer.PortName(), false,
-         " Hardware an " + peer.PortName() + " nicht erkannt, nur Simulationswerte."},
+        {"no interface", peer.PortName(), false, NothingAnswers(peer.PortName())},
+        {"another sketch", chatty.PortName(), false,
+         device::UnaskedDataText(chatty.PortName(), true)},
     };
     if (geteuid() == 0) {
         ASSERT_EQ(chmod(("/dev/" + peer.PortName()).c_str(), 0600), 0);
         cases.push_back({"no permission", peer.PortName(), true,
                          device::OpenFailureText(peer.PortName(), EACCES)});
     }
+    // A board running a sketch that prints and answers nothing.
+    std::atomic<bool> stop = false;
+    std::thread sketch([this, &stop] {
+        while (!stop) {
+            chatty.SendUnasked({'1', '2', '3', '\r', '\n'});
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
     const std::string old = "alte Messung\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +87,8 @@ TEST_F(HeadlessPort, APortThatDoesNotConnectEndsTheCommandBeforeItRunsOrRecords)
             EXPECT_EQ(Slurp(dir / "anzeige.txt"), old);
         }
     }
+    stop = true;
+    sketch.join();
 }
 
 } // namespace

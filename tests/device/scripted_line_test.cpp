@@ -1,6 +1,7 @@
 // Connect and detection driven through the transport seam by a byte script in memory, as a
 // fuzz target drives them: the same replies give the same names as on a pseudo-terminal.
 #include "device_reset.h"
+#include "scripted_line/chattering_line.h"
 #include "scripted_line/scripted_line.h"
 
 #include "device/detection.h"
@@ -114,6 +115,28 @@ TEST(ScriptedLine, HowLongAConnectWaitsForNothing) {
         else
             EXPECT_LE(lines.Elapsed(), std::chrono::milliseconds(3000));
         device::ClosePort();
+    }
+}
+
+// A Uno still running a school sketch that prints a line every delay(50) to delay(500) and
+// answers nothing is no interface, whether its line arrives during the first listen or after
+// a question, and even when what it prints looks like our replies.
+TEST(ScriptedLine, ABoardPrintingOnItsOwnIsNoInterface) {
+    const Bytes line = {'1', '2', '3', '\r', '\n'};
+    const struct {
+        Bytes printed;
+        int periodMs;
+    } cases[] = {{line, 50}, {line, 100}, {line, 250}, {line, 500}, {{3}, 100}, {{3}, 500}};
+    for (const auto& c : cases) {
+        ResetDevice();
+        scripted_line::ChatteringLines lines(c.printed, std::chrono::milliseconds(c.periodMs));
+        const auto result = device::ConnectProcedure("any", false, nullptr);
+        const std::string what =
+            std::to_string(c.printed.size()) + " bytes every " + std::to_string(c.periodMs) + " ms";
+        EXPECT_FALSE(result.connected) << what;
+        EXPECT_TRUE(result.talksUnasked) << what;
+        EXPECT_EQ(result.message, device::UnaskedDataText("any", false)) << what;
+        EXPECT_FALSE(device::IsConnected()) << what;
     }
 }
 
