@@ -127,19 +127,22 @@ ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
     bool unasked = opened > 0 && SpeaksUnasked(kListenMs);
     bool connected = opened > 0 && !unasked && AnswersInputQuestions(kBootQuestions);
     if (connected) {
+        const Settings before = CurrentSettings();
         const Identity id = Identify();
         // An interface that answered once and then fell silent or hung up is not there; one
         // that answers oddly or goes on talking after its last reply is some other sketch.
         unasked = IsConnected() && (!id.plausible || !StaysQuiet());
         connected = IsConnected() && !unasked;
         if (connected) result.message = " Hardware an " + port + " verhält sich wie ein " + id.name;
+        // A board that is refused leaves the command bytes as they were.
+        if (!connected) CurrentSettings() = before;
     } else if (!unasked) {
         // A Pi Pico running the interface answers only while DTR is raised.
         opened = OpenPortWith(port, 9600, 8, 1);
         SetDTR(true);
         connected = opened > 0 && AnswersInputQuestions(kDtrQuestions);
         unasked = connected && !StaysQuiet();
-        connected = connected && !unasked;
+        connected = connected && !unasked && IsConnected();
         if (connected)
             result.message =
                 " Hardware an " + port + " verhält sich wie ein Pi Pico RP2040 als Quintrel!";
@@ -153,7 +156,10 @@ ConnectResult ConnectProcedure(const std::string& given, bool ctrl,
         result.unanswered = true;
         result.message = " Hardware an " + port + " nicht erkannt, nur Simulationswerte.";
     }
-    if (!connected) ClosePort();
+    if (!connected) {
+        ClosePort();
+        SetConnected(false);
+    }
     result.connected = connected;
     return result;
 }

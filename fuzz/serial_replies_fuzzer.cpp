@@ -75,7 +75,10 @@ Choices Choose(const std::uint8_t* data, std::size_t size) {
 
 bool KnownConnectMessage(const std::string& message, bool connected) {
     const std::string head = std::string(" Hardware an ") + kPort;
-    if (!connected) return message == head + " nicht erkannt, nur Simulationswerte.";
+    // Not connected: nothing answered, or a board talked without being asked.
+    if (!connected)
+        return message == head + " nicht erkannt, nur Simulationswerte." ||
+               message == device::UnaskedDataText(kPort, false);
     for (const char* name :
          {"Arduino mit Quintrel-Script", "DigiSpark mit Quintrel-Script", "SIOS-Interface",
           "C-Control", "Quintrel", "Pi Pico RP2040 als Quintrel!"})
@@ -118,13 +121,15 @@ void Connect(bool ctrl, const scripted_line::ScriptedLines& lines) {
     if (ctrl) FUZZ_CHECK(shown.front() == std::string(kPort) + ":19200,8,N,2");
 
     // Input queries and the two identification bytes, nothing else, and no more than the
-    // longest path asks: the input query asked again after the bootloader's second, once more
-    // by detection, and both identifications.
+    // longest path asks: every input question of the first attempt (a board still in its
+    // bootloader), then the input query of detection and both identifications, or the Pi
+    // Pico's questions. A board that talks before the first question is asked nothing.
     const std::vector<std::uint8_t> written(lines.Written().begin() +
                                                 static_cast<std::ptrdiff_t>(writtenBefore),
                                             lines.Written().end());
-    FUZZ_CHECK(!written.empty() && written.front() == before.din);
-    FUZZ_CHECK(written.size() <= 5);
+    constexpr std::size_t kMostWritten = 26 + 3;
+    FUZZ_CHECK(written.empty() ? result.talksUnasked : written.front() == before.din);
+    FUZZ_CHECK(written.size() <= kMostWritten);
     for (const std::uint8_t byte : written)
         FUZZ_CHECK(byte == before.din || byte == kIdentifySketch || byte == kIdentifyInterface);
     CheckAnalogCommands(result.message, before);
