@@ -36,7 +36,8 @@ echo "ok: device_tests, lang_tests, editor_tests unter qemu ($arch)"
 cd "$scratch"
 printf '[Hard]\ni2cBUS=/nonexistent/i2c-bus\n' >trovela.ini
 version=$(cmake -DSOURCE_DIR="$source" -DPRINT=ON -P "$source/cmake/Version.cmake")
-"${trovela[@]}" --version | head -2 | tr '\n' ' ' | grep -qF "trovela (Trovela) ${version%% *} Commit $(cut -d' ' -f2 <<<"$version") vom " ||
+shown=$("${trovela[@]}" --version) || fail "--version ($arch)"
+head -2 <<<"$shown" | tr '\n' ' ' | grep -qF "trovela (Trovela) ${version%% *} Commit $(cut -d' ' -f2 <<<"$version") vom " ||
     fail "--version ($arch): $("${trovela[@]}" --version | head -2)"
 
 # --run and --lab: every program of the native --run tests, with its arguments, prints its

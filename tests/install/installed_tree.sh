@@ -36,8 +36,12 @@ expected_files() {
 # no_search_path PROGRAM: the program names no library search path; an empty entry in one would
 # make the loader look in the working folder.
 no_search_path() {
-    if readelf -d "$1" | grep -qE '\((RPATH|RUNPATH)\)'; then
-        fail "$1 hat einen Bibliothekspfad: $(readelf -d "$1" | grep -E 'RPATH|RUNPATH')"
+    # Read whole first: grep -q leaves at the first match, and the writer's SIGPIPE would fail a
+    # pipeline under pipefail however the match came out.
+    local dynamic
+    dynamic=$(readelf -d "$1") || fail "readelf $1"
+    if grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+        fail "$1 hat einen Bibliothekspfad: $(grep -E 'RPATH|RUNPATH' <<<"$dynamic")"
     fi
 }
 
@@ -98,7 +102,9 @@ check_installed_tree() {
     echo "ok: Dateityp nach Endung und Inhalt erkannt, Trovela öffnet ihn"
 
     # The installed program runs, and finds nothing of the build tree.
-    "$prefix/bin/trovela" --help | grep -q "^Aufruf:" || fail "trovela --help"
+    local help
+    help=$("$prefix/bin/trovela" --help) || fail "trovela --help"
+    grep -q "^Aufruf:" <<<"$help" || fail "trovela --help"
     printf '[Hard]\ni2cBUS=/nonexistent/i2c-bus\n' >"$work/trovela.ini"
     (cd "$work" && "$prefix/bin/trovela" --run "$prefix/share/trovela/examples/zaehlen.tvp" --virtual-clock) >"$work/run.out" ||
         fail "trovela --run zaehlen.tvp"
