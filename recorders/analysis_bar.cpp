@@ -53,8 +53,11 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
     zoomButton->setToolTip("Nur den markierten Bereich zeigen");
     allButton->setToolTip("Die ganze Messung zeigen");
     fitButton->setToolTip("Kurve an den markierten Bereich anpassen (ohne Bereich: an alles)");
-    for (QLabel* label : {readout, rangeText, fitText})
+    // Selectable, and wrapped so that a long text never widens the page.
+    for (QLabel* label : {readout, rangeText, fitText}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setWordWrap(true);
+    }
     fitText->setFocusPolicy(Qt::StrongFocus);
     ListKinds("t");
     fitButton->setEnabled(false);
@@ -74,8 +77,6 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
     layout->addWidget(fitText, 4, 0, 1, 4);
     for (int column = 0; column < 4; ++column)
         layout->setColumnStretch(column, 1);
-    for (QLabel* label : {readout, rangeText, fitText})
-        label->setWordWrap(true);
     ui::NameBySpokenLabel(fitChannel, "Kanal der Anpassung");
     ui::NameBySpokenLabel(fitKind, "Art der Anpassung");
 
