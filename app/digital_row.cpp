@@ -168,6 +168,9 @@ bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DigitalRow::ShowInputs(int inputs) {
+    // Twenty polls a second mostly bring the byte already shown.
+    if (inputs == shownInputs_) return;
+    shownInputs_ = inputs;
     ShowValue(LabelIN, kInputsName, inputs);
     for (ShapeWidget* lamp : lamps) {
         const bool on = (inputs & lamp->Tag()) != 0;
@@ -177,7 +180,8 @@ void DigitalRow::ShowInputs(int inputs) {
         const QString state = on ? "an" : "aus";
         if (lamp->accessibleDescription() != state) lamp->setAccessibleDescription(state);
     }
-    LabelIN->setToolTip(HexHint(inputs));
+    const QString hint = HexHint(inputs);
+    if (LabelIN->toolTip() != hint) LabelIN->setToolTip(hint);
 }
 
 void DigitalRow::SetLampsSwitchable(bool switchable) {

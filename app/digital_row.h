@@ -57,6 +57,7 @@ private:
     void ShowOutputs(int value);
     // A screen reader reads the number with what it counts.
     static void ShowValue(QLabel* label, const char* what, int value);
+    int shownInputs_ = -1; // none yet
 
     int toggleHeight_ = 0; // at the default size
 };

@@ -30,8 +30,20 @@ MeterRow::MeterRow(QWidget* parent) : QWidget(parent) {
 }
 
 void MeterRow::ShowReadings(int a, int b, double countsPerVolt) {
-    Anal1->SetReading(a, Volts(a / countsPerVolt));
-    Anal2->SetReading(b, Volts(b / countsPerVolt));
+    Anal1->SetReading(a, Caption(a, countsPerVolt));
+    Anal2->SetReading(b, Caption(b, countsPerVolt));
+}
+
+QString MeterRow::Caption(int reading, double countsPerVolt) {
+    constexpr qsizetype kKept = 4096; // every reading of a 12-bit converter
+    if (countsPerVolt != captionsPerVolt_ || captions_.size() >= kKept) {
+        captions_.clear();
+        captionsPerVolt_ = countsPerVolt;
+    }
+    auto known = captions_.constFind(reading);
+    if (known == captions_.constEnd())
+        known = captions_.insert(reading, Volts(reading / countsPerVolt));
+    return *known;
 }
 
 void MeterRow::SetNeedleColor(const QColor& color) {

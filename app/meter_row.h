@@ -1,6 +1,8 @@
 #pragma once
 // The two input meters with their headings. The window creates the meters themselves at
 // start-up and hands them to Panel1 and Panel2.
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 class QColor;
@@ -28,6 +30,14 @@ public:
     MeterPanel* Panel2 = nullptr;
     TAnal* Anal1 = nullptr;
     TAnal* Anal2 = nullptr;
+
+private:
+    // A reading in volts as the caption shows it. Formatting in the locale costs more than the
+    // rest of a meter's poll, and readings repeat: they are kept for the range in force.
+    QString Caption(int reading, double countsPerVolt);
+
+    QHash<int, QString> captions_;
+    double captionsPerVolt_ = 0;
 };
 
 } // namespace app

@@ -35,7 +35,7 @@ void TAnal::Assign(T& field, const T& value) {
 template <typename T>
 void TAnal::AssignFace(T& field, const T& value) {
     if (!controls::StoreIfChanged(field, value)) return;
-    face_ = QImage();
+    ForgetLayout();
     repaint();
 }
 
@@ -63,22 +63,25 @@ void TAnal::SetReading(int value, const QString& caption) {
 void TAnal::ChangeReading(int value, const QString& caption,
                           void (QWidget::*paint)(const QRegion&)) {
     if (value == value_ && caption == caption_) return;
-    const QRegion before = ReadingRegion();
+    const QRegion before = shown_ ? *shown_ : ReadingRegion();
     const bool valueChanged = value != value_;
     value_ = value;
     caption_ = caption;
-    (this->*paint)(before.united(ReadingRegion()));
+    shown_ = ReadingRegion();
+    (this->*paint)(before.united(*shown_));
     TellReading(valueChanged);
 }
 
 void TAnal::SetZoom(double value) {
     if (value <= 0 || !controls::StoreIfChanged(zoom_, value)) return;
-    face_ = QImage();
+    ForgetLayout();
     update();
 }
 
 void TAnal::SetMax(int value) {
-    if (value >= 2) Assign(max_, value);
+    if (value < 2 || value == max_) return;
+    shown_.reset();
+    Assign(max_, value);
 }
 
 void TAnal::SetMinor(int value) {
@@ -167,7 +170,14 @@ void TAnal::DrawReading(QPainter& p, const QRegion& where) const {
     p.setPen(text);
     glyphs_.Draw(p, z(3), z(3), caption_);
     p.setPen(QPen(needleColor_, Stroke()));
-    p.drawLine(QPoint(g.cx, g.cy), AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0));
+    // Only the part above the band, which would hide the rest: a line running out of the area
+    // being painted is cut to it before it is drawn, which can move its edge pixels.
+    const QPoint tip = AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0);
+    const int low = g.ys + Stroke();
+    if (tip.y() < low) {
+        const double t = static_cast<double>(g.cy - low) / (g.cy - tip.y());
+        p.drawLine(QLineF(QPointF(g.cx + (tip.x() - g.cx) * t, low), QPointF(tip)));
+    }
     // The band hides the needle below the scale, pivot included; only where the painter draws.
     if (h > g.ys) {
         const QRect band(0, g.ys, w, h - g.ys);
@@ -184,24 +194,37 @@ void TAnal::DrawReading(QPainter& p, const QRegion& where) const {
 QRegion TAnal::ReadingRegion() const {
     const controls::AnalGeometry g = controls::ComputeAnalGeometry(width(), height());
     const Offsets z{zoom_};
-    const QFontMetrics metrics(MeterFont(font(), zoom_));
     const int pad = Stroke() + 2;
-    // The needle as a chain of short boxes: its bounding box would be most of the face.
-    constexpr int kPieces = 16;
-    const QPoint tip = AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0);
-    const QPoint pivot(g.cx, g.cy);
-    QRegion region;
-    QPoint from = pivot;
-    for (int i = 1; i <= kPieces; ++i) {
-        const QPoint to = pivot + (tip - pivot) * i / kPieces;
-        region += QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad);
-        from = to;
-    }
-    region += QRect(z(3), z(3), metrics.horizontalAdvance(caption_) + pad, metrics.height());
+    const int textHeight = Metrics().height();
+    QRegion region = controls::NeedleRegion(g, AnalPoint(g, 45.0 + 90.0 * value_ / max_, 1.0), pad);
+    region += QRect(z(3), z(3), TextWidth(caption_) + pad, textHeight);
     const QString number = QString::number(value_);
     region += QRect(g.cx - z(3.0 * static_cast<double>(number.size())) - pad, g.ys + z(10),
-                    metrics.horizontalAdvance(number) + 2 * pad, metrics.height());
+                    TextWidth(number) + 2 * pad, textHeight);
     return region;
+}
+
+const QFontMetrics& TAnal::Metrics() const {
+    if (!metrics_) metrics_.emplace(MeterFont(font(), zoom_));
+    return *metrics_;
+}
+
+int TAnal::TextWidth(const QString& text) const {
+    int width = 0;
+    for (const QChar c : text) {
+        auto known = advances_.constFind(c);
+        if (known == advances_.constEnd())
+            known = advances_.insert(c, Metrics().horizontalAdvance(c));
+        width += *known;
+    }
+    return width;
+}
+
+void TAnal::ForgetLayout() {
+    face_ = QImage();
+    metrics_.reset();
+    advances_.clear();
+    shown_.reset();
 }
 
 QImage TAnal::Render() const {
@@ -233,14 +256,14 @@ void TAnal::paintEvent(QPaintEvent* event) {
 }
 
 void TAnal::resizeEvent(QResizeEvent* event) {
-    face_ = QImage();
+    ForgetLayout();
     QWidget::resizeEvent(event);
 }
 
 void TAnal::changeEvent(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange)
-        face_ = QImage();
+        ForgetLayout();
     QWidget::changeEvent(event);
 }
 

@@ -3,10 +3,13 @@
 #include "controls/glyph_cache.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // Moving-coil voltmeter: a 90 degree arc scale with labelled major and plain minor ticks, a
 // needle, the unit "Volt", a caption in the top-left corner and the raw value in a band below.
@@ -90,6 +93,12 @@ private:
     void DrawReading(QPainter& p, const QRegion& where) const;
     // Where needle, caption and number of the current reading are drawn.
     QRegion ReadingRegion() const;
+    // Width of a caption or number in the meter's font. Measured character by character and
+    // kept, as shaping the texts anew at every poll cost more than drawing them.
+    int TextWidth(const QString& text) const;
+    const QFontMetrics& Metrics() const;
+    // What depends on size, zoom, font or look is worked out again at the next use.
+    void ForgetLayout();
     void TellReading(bool valueChanged);
     void ChangeReading(int value, const QString& caption, void (QWidget::*paint)(const QRegion&));
 
@@ -104,5 +113,8 @@ private:
     double zoom_ = 1.0;
     bool pressed_ = false;
     mutable QImage face_; // null when it must be drawn anew
+    mutable std::optional<QFontMetrics> metrics_;
+    mutable QHash<QChar, int> advances_;
+    mutable std::optional<QRegion> shown_; // where the reading on screen was drawn
     mutable controls::GlyphCache glyphs_;
 };

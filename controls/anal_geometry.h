@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 
 namespace controls {
 
@@ -18,5 +19,11 @@ AnalGeometry ComputeAnalGeometry(int width, int height);
 // The point at angle `degrees` and `f` times the radius; 45 is the left end of the scale, 135
 // the right end.
 QPoint AnalPoint(const AnalGeometry& g, double degrees, double f);
+
+// Where a needle from the pivot to tip shows, pad pixels around it, above the value band (which
+// hides the rest). Made of horizontal bands on a grid fixed by the size alone, one rectangle
+// each: the regions of two readings then unite band by band into few rectangles, where a chain
+// of boxes along each needle would cut each other into many.
+QRegion NeedleRegion(const AnalGeometry& g, QPoint tip, int pad);
 
 } // namespace controls

@@ -5,9 +5,11 @@
 #include <QChar>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <optional>
 
 class QPainter;
 
@@ -20,10 +22,19 @@ public:
     void Draw(QPainter& painter, int x, int y, const QString& text);
 
 private:
-    const QImage& Glyph(QChar c, const QFont& font, const QColor& colour, qreal dpr);
+    struct Glyph {
+        QImage image;
+        qreal advance = 0;
+    };
+    const Glyph& Find(QChar c);
 
-    QString key_; // font, colour and scale the cached images were drawn with
-    QHash<QChar, QImage> glyphs_;
+    // What the cached glyphs were drawn with, and the font's measures on the painter's device.
+    QFont font_;
+    QRgb colour_ = 0;
+    qreal dpr_ = 0;
+    int dpi_ = 0;
+    std::optional<QFontMetricsF> metrics_;
+    QHash<QChar, Glyph> glyphs_;
 };
 
 } // namespace controls

@@ -286,4 +286,35 @@ TEST(Anal, ALeftClickReachesTheOwner) {
     EXPECT_EQ(sender, &anal);
 }
 
+// A reading repaints only what it moves. After any run of readings the screen shows what a
+// whole paint draws: no trace of an old needle or number is left, nothing new is cut off.
+TEST(AnalReadings, TheScreenShowsWhatAWholePaintDraws) {
+    const struct {
+        QSize size;
+        double zoom;
+    } meters[] = {{{190, 145}, 1.0}, {{900, 700}, 4.0}, {{260, 520}, 1.5}};
+    const std::pair<int, const char*> readings[] = {
+        {0, "0,00"},    {3, "0,06"},  {7, "0,14"},  {128, "2,51"}, {255, "5,00"},
+        {254, "4,98"},  {9, "0,18"},  {10, "0,20"}, {100, "1,96"}, {-40, "-0,78"},
+        {600, "11,76"}, {99, "1,94"}, {99, "Volt"}, {1, "0,02"}};
+    for (const auto& meter : meters) {
+        Meter m;
+        m.anal.resize(meter.size);
+        m.anal.SetZoom(meter.zoom);
+        m.anal.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.anal));
+        for (const auto& [value, caption] : readings) {
+            m.anal.SetReading(value, caption);
+            const bool same = QTest::qWaitFor(
+                [&] {
+                    return OnScreen(m.anal) ==
+                           m.anal.Render().convertToFormat(QImage::Format_RGB32);
+                },
+                10000);
+            ASSERT_TRUE(same) << meter.size.width() << "x" << meter.size.height() << " at " << value
+                              << " (" << caption << ")";
+        }
+    }
+}
+
 } // namespace

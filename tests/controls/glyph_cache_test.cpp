@@ -54,4 +54,26 @@ TEST(GlyphCache, LargeNumbersLandWhereDrawTextPutsThem) {
     }
 }
 
+// One cache serves a meter through changes of colour, size and scale: each draw looks as a
+// fresh cache would draw it.
+TEST(GlyphCache, ANewColourSizeOrScaleIsDrawnAnew) {
+    controls::GlyphCache shared;
+    const struct {
+        int pixels;
+        qreal dpr;
+        QColor colour;
+    } steps[] = {
+        {90, 1.0, Qt::black}, {90, 1.0, Qt::red}, {120, 1.0, Qt::red}, {120, 2.0, Qt::red}};
+    for (const auto& step : steps) {
+        const auto draw = [&](controls::GlyphCache& cache) {
+            return Drawn(step.pixels, step.dpr, [&](QPainter& p) {
+                p.setPen(step.colour);
+                cache.Draw(p, 20, 30, "4,98");
+            });
+        };
+        controls::GlyphCache fresh;
+        EXPECT_EQ(draw(shared), draw(fresh)) << step.pixels << " px at " << step.dpr;
+    }
+}
+
 } // namespace
