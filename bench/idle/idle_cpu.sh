@@ -4,8 +4,9 @@
 # /proc over a measuring window.
 # Usage: idle_cpu.sh TROVELA_BINARY [SECONDS_PER_PAGE] [README_TO_UPDATE] [--sizes]
 # --sizes: only the I/O page, at the default size on 1024 x 768, and made as large as the
-# screen (as maximising does) on 1920 x 1080 and on 3840 x 2160 at scale factor 2; the README's
-# second table.
+# screen (as maximising does) on 1920 x 1080 and on 3840 x 2160 at scale factor 2; then, as the
+# yardstick, a bare Qt window whose one number changes every 50 ms (bench/startup/bare_window);
+# the README's second table.
 set -uo pipefail
 binary=$(realpath "$1")
 seconds=${2:-10}
@@ -13,14 +14,16 @@ readme=${3:-}
 mode=${4:-}
 
 # One run: IDLE_SCREEN, IDLE_SCALE, IDLE_FILL (window as large as the screen) and IDLE_PAGES
-# ("key:name" pairs) say what; prints one table row a page.
+# ("key:name" pairs) say what; IDLE_WINDOW names the window, IDLE_ARGS are the program's
+# arguments; prints one table row a page.
 if [ -n "${IDLE_BENCH_INSIDE_X:-}" ]; then
     workdir=$(mktemp -d)
     trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$workdir"' EXIT
     (cd "$workdir" && XDG_CONFIG_HOME="$workdir" QT_QPA_PLATFORM=xcb \
-        QT_SCALE_FACTOR="${IDLE_SCALE:-1}" exec "$binary" >/dev/null 2>&1) &
+        QT_SCALE_FACTOR="${IDLE_SCALE:-1}" exec "$binary" ${IDLE_ARGS:-} >/dev/null 2>&1) &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trovela Amber Kite" | head -1)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "${IDLE_WINDOW:-Trovela Amber Kite}" |
+        head -1)
     [ -n "$window" ] || { echo "kein Fenster" >&2; exit 1; }
     xdotool windowfocus --sync "$window"
     if [ -n "${IDLE_FILL:-}" ]; then
@@ -70,7 +73,12 @@ if [ "$mode" = "--sizes" ]; then
     header="| window | CPU (% of one core) | context switches per s | threads |"
     rows=$(run 1024x768 1 "" "default size, " "e:&Ein-/Ausgänge"
         run 1920x1080 1 1 "1920 × 1080, " "e:&Ein-/Ausgänge"
-        run 3840x2160 2 1 "3840 × 2160 scale 2, " "e:&Ein-/Ausgänge")
+        run 3840x2160 2 1 "3840 × 2160 scale 2, " "e:&Ein-/Ausgänge"
+        bare="$(dirname "$binary")/bench/startup/bare_window"
+        if [ -x "$bare" ]; then
+            binary=$(realpath "$bare") IDLE_WINDOW=bare_window IDLE_ARGS="--tick 50" \
+                run 1920x1080 1 1 "1920 × 1080, bare Qt window, one number every 50 ms" "e:"
+        fi)
 else
     marker="idle table"
     header="| page | CPU (% of one core) | context switches per s | threads |"
