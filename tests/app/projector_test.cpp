@@ -9,11 +9,15 @@
 #include "app/window_scale.h"
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
+#include "controls/diagramm.h"
 #include "editor/program_page.h"
+#include "recorders/bit_recorder_page.h"
 #include "recorders/time_recorder_page.h"
+#include "recorders/trigger_controls.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPaintEvent>
@@ -206,21 +210,37 @@ TEST_F(WindowTest, APollOnAProjectorPaintsASmallPartOfThePage) {
 
 namespace {
 
-// On the recorder pages Tab follows the row of controls: start, duration, channel, copy.
-TEST_F(WindowTest, TabOnTheTimeRecorderFollowsItsRowOfControls) {
+// On the recorder pages Tab follows the rows of controls, the row of the trigger included,
+// then goes on to the diagram.
+TEST_F(WindowTest, TabOnTheRecordersFollowsTheirRowsOfControls) {
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->PageControl1->setCurrentIndex(2);
-    recorders::TimeRecorderPage* page = form->TabSheet3;
-    page->ButtonYT->setFocus(Qt::TabFocusReason);
-    std::vector<QWidget*> walked;
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked.push_back(QApplication::focusWidget());
+    recorders::TimeRecorderPage* ty = form->TabSheet3;
+    recorders::BitRecorderPage* bit = form->TabSheet5;
+    const struct {
+        int index;
+        QWidget* start;
+        std::vector<QWidget*> row;
+    } pages[] = {
+        {2,
+         ty->ButtonYT,
+         {ty->Timeyt, ty->ytchannel, ty->BitBtnYT, ty->ytdauer, ty->ytstart->Choice,
+          ty->ytDiagram}},
+        {4,
+         bit->ButtonDD,
+         {bit->ddtime, bit->bitdauer, bit->BitBtnDD, bit->ddstart->Choice, bit->ddDiagram}},
+    };
+    for (const auto& page : pages) {
+        form->PageControl1->setCurrentIndex(page.index);
+        page.start->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> walked;
+        for (std::size_t i = 0; i < page.row.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(walked, page.row) << "page " << page.index;
     }
-    const std::vector<QWidget*> row{page->Timeyt, page->ytchannel, page->BitBtnYT};
-    EXPECT_EQ(walked, row);
 }
 
 } // namespace
