@@ -5,6 +5,7 @@
 #include "toggle_box.h"
 
 #include "device/facade.h"
+#include "ui/spoken_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -152,8 +153,7 @@ void DigitalRow::SetGrowth(double growth) {
 void DigitalRow::ShowValue(QLabel* label, const char* what, int value) {
     const QString text = QString::number(value);
     SetTextIfChanged(label, text);
-    const QString name = QString::fromUtf8(what) + QStringLiteral(": ") + text;
-    if (label->accessibleName() != name) label->setAccessibleName(name);
+    ui::NameWithShownText(label, QString::fromUtf8(what), text);
 }
 
 bool DigitalRow::eventFilter(QObject* watched, QEvent* event) {

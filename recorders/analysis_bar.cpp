@@ -45,11 +45,8 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
       fitButton(new QPushButton("Anpassen", this)),
       copyFitButton(new QPushButton("Ergebnis kopieren", this)), fitText(new QLabel(this)),
       diagram_(diagram), table_(std::move(table)) {
-    readout->setAccessibleName("Messwert am Cursor");
-    rangeText->setAccessibleName("Markierter Bereich");
     fitChannel->setAccessibleName("Kanal der Anpassung");
     fitKind->setAccessibleName("Art der Anpassung");
-    fitText->setAccessibleName("Ergebnis der Anpassung");
     zoomButton->setToolTip("Nur den markierten Bereich zeigen");
     allButton->setToolTip("Die ganze Messung zeigen");
     fitButton->setToolTip("Kurve an den markierten Bereich anpassen (ohne Bereich: an alles)");
@@ -82,7 +79,6 @@ AnalysisBar::AnalysisBar(TDiagramm* diagram, std::function<MeasurementTable()> t
 
     diagram_->setFocusPolicy(Qt::StrongFocus);
     diagram_->setMouseTracking(true);
-    diagram_->setAccessibleName("Diagramm");
     diagram_->setAccessibleDescription(
         "Pfeiltasten bewegen den Cursor, Bild auf/ab in großen Schritten; mit Umschalt "
         "markieren sie einen Bereich, Esc hebt ihn auf");
@@ -145,6 +141,11 @@ void AnalysisBar::Show() {
     if (readout->text() != text) readout->setText(text);
     const QString range = Joined(cursor_.RangeLines());
     if (rangeText->text() != range) rangeText->setText(range);
+    ui::NameWithShownText(readout, "Messwert am Cursor", text);
+    ui::NameWithShownText(rangeText, "Markierter Bereich", range);
+    ui::NameWithShownText(fitText, "Ergebnis der Anpassung", fitText->text());
+    // The keys move the cursor while the diagram has the focus: a reader hears the reading there.
+    ui::NameWithShownText(diagram_, "Diagramm", text);
     zoomButton->setEnabled(cursor_.Range().has_value());
     allButton->setEnabled(unzoomed_.has_value());
     fitButton->setEnabled(cursor_.Table().Size() > 0);

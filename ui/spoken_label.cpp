@@ -15,4 +15,9 @@ void NameBySpokenLabel(QWidget* control, const QString& name) {
     label->hide();
 }
 
+void NameWithShownText(QWidget* control, const QString& what, const QString& shown) {
+    const QString name = shown.isEmpty() ? what : what + QStringLiteral(": ") + shown;
+    if (control->accessibleName() != name) control->setAccessibleName(name);
+}
+
 } // namespace ui

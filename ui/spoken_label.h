@@ -13,4 +13,10 @@ namespace ui {
 // set too, for the platforms that read that).
 void NameBySpokenLabel(QWidget* control, const QString& name);
 
+// Names a control that shows a changing text, a number or a reading, by what it shows with
+// what that is ("Wert der digitalen Eingänge: 12"; what alone while it shows nothing): a fixed
+// name would hide the text from a screen reader, which speaks the name. Set only when it
+// changes, as each change is told to the reader.
+void NameWithShownText(QWidget* control, const QString& what, const QString& shown);
+
 } // namespace ui

@@ -70,6 +70,10 @@ TEST_F(AnalysisBarTest, KeysMoveTheCursorAndMarkARangeWithItsFigures) {
     EXPECT_EQ(bar->readout->text(), "t = 0,00 s   A = 0,00 V   B = 1,00 V");
     Press(page.ytDiagram, Qt::Key_Right, 51);
     EXPECT_EQ(bar->readout->text(), "t = 1,02 s   A = 1,00 V   B = 1,00 V");
+    // A screen reader speaks names: the reading is in the focused diagram's and the readout's.
+    EXPECT_EQ(page.ytDiagram->accessibleName(), "Diagramm: t = 1,02 s   A = 1,00 V   B = 1,00 V");
+    EXPECT_EQ(bar->readout->accessibleName(),
+              "Messwert am Cursor: t = 1,02 s   A = 1,00 V   B = 1,00 V");
     EXPECT_FALSE(bar->zoomButton->isEnabled());
     Press(page.ytDiagram, Qt::Key_Right, 100, Qt::ShiftModifier);
     EXPECT_EQ(bar->rangeText->text(),
@@ -94,8 +98,12 @@ TEST_F(AnalysisBarTest, KeysMoveTheCursorAndMarkARangeWithItsFigures) {
     bar->copyFitButton->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "y = m·t + b\nm = 0,98039 V/s\nb = 0 V\nR² = 1");
 
+    EXPECT_THAT(bar->rangeText->accessibleName().toStdString(),
+                HasSubstr("Markierter Bereich: Δt = 2,00 s\nA: Min 1,00 V"));
+    EXPECT_EQ(bar->fitText->accessibleName(), "Ergebnis der Anpassung: " + bar->fitText->text());
     Press(page.ytDiagram, Qt::Key_Escape);
     EXPECT_EQ(bar->rangeText->text(), "");
+    EXPECT_EQ(bar->rangeText->accessibleName(), "Markierter Bereich");
 
     // Umschalt+Bild ab marks a twentieth of the recording at once.
     Press(page.ytDiagram, Qt::Key_Home);
