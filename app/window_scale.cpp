@@ -1,5 +1,6 @@
 #include "window_scale.h"
 
+#include "indicator_style.h"
 #include "io_page.h"
 #include "screen_fit.h"
 #include "zoom_settings.h"
@@ -59,6 +60,9 @@ WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QW
                         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}),
             &QAction::triggered, this, &WindowScale::ZoomReset);
     window->installEventFilter(this);
+    // Check boxes and radio buttons grow with the fonts of their rows.
+    IndicatorStyle::Install();
+    IndicatorStyle::SetBasePixels(window, basePixels_);
 }
 
 void WindowScale::SetZoomPercent(int percent) {

@@ -10,15 +10,18 @@
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
 #include "editor/program_page.h"
+#include "editor/run_page.h"
 #include "recorders/time_recorder_page.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -261,6 +264,60 @@ TEST_F(WindowTest, StatementCaptionsAreOneTabStopAtThePageShown) {
         }
         EXPECT_EQ(stops, std::vector<QString>{statements->tabText(page)}) << page;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The square a check box is drawn with, as its style lays it out.
+int IndicatorSide(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).height();
+}
+
+// Zoomed, or grown with the room on the I/O page, a check box's square grows with its caption.
+TEST_F(WindowTest, CheckBoxesGrowWithTheirCaptions) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCheckBox* onPage = form->TabSheet2->Connection->CheckBox2;
+    QCheckBox* onRun = form->TabSheet6->TabSheetRUN->CheckBox2p;
+    const int side = IndicatorSide(onPage);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+    for (int percent : {200, 300}) {
+        form->Scale->SetZoomPercent(percent);
+        QCoreApplication::processEvents();
+        for (QCheckBox* box : {onPage, onRun})
+            EXPECT_GE(IndicatorSide(box), side * (percent - 10) / 100)
+                << percent << " " << box->objectName().toStdString();
+    }
+    form->Scale->SetZoomPercent(100);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+    form->resize(1920, 1080);
+    QCoreApplication::processEvents();
+    EXPECT_GE(IndicatorSide(onPage), side * 2);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+}
+
+// The run page's column of controls widens with a zoomed font: no caption is cut.
+TEST_F(WindowTest, RunPageShowsWholeCaptionsAtEveryZoom) {
+    editor::RunPage* run = form->TabSheet6->TabSheetRUN;
+    form->PageControl1->setCurrentWidget(form->TabSheet6);
+    form->TabSheet6->PageControl2->setCurrentWidget(run);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int width = run->ButtonLCD->parentWidget()->width();
+    for (int percent : {100, 200, 300}) {
+        form->Scale->SetZoomPercent(percent);
+        QCoreApplication::processEvents();
+        for (QAbstractButton* button : run->findChildren<QAbstractButton*>())
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << percent << " " << button->text().toStdString();
+    }
+    form->Scale->SetZoomPercent(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run->ButtonLCD->parentWidget()->width(), width);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The square of a check box and the circle of a radio button are drawn at a fixed size by the
+// style. In a window whose fonts are zoomed (or grown with the room on a projector) they grow
+// with the font of their control, so a 3x caption does not sit beside a tiny indicator. At the
+// window's base font, and in every window without one, the style draws as before.
+#include <QProxyStyle>
+
+class QWidget;
+
+namespace app {
+
+class IndicatorStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Becomes the application's style (once), on top of the one in use.
+    static void Install();
+    // The font size in pixels at which the controls in window are drawn at their own size.
+    static void SetBasePixels(QWidget* window, int pixels);
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+
+private:
+    explicit IndicatorStyle(QStyle* base);
+};
+
+} // namespace app
