@@ -47,6 +47,7 @@ int IndicatorStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_ExclusiveIndicatorHeight:
     case PM_CheckBoxLabelSpacing:
     case PM_RadioButtonLabelSpacing:
+    case PM_ButtonIconSize:
         return static_cast<int>(std::lround(size * Growth(widget)));
     default:
         return size;

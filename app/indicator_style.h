@@ -1,8 +1,9 @@
 #pragma once
-// The square of a check box and the circle of a radio button are drawn at a fixed size by the
-// style. In a window whose fonts are zoomed (or grown with the room on a projector) they grow
-// with the font of their control, so a 3x caption does not sit beside a tiny indicator. At the
-// window's base font, and in every window without one, the style draws as before.
+// The square of a check box, the circle of a radio button and a button's icon are drawn at a
+// fixed size by the style. In a window whose fonts are zoomed (or grown with the room on a
+// projector) they grow with the font of their control, so a 3x caption does not sit beside a
+// tiny indicator, and a button with an icon only keeps the height of its row. At the window's
+// base font, and in every window without one, the style draws as before.
 #include <QProxyStyle>
 
 class QWidget;

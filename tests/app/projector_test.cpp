@@ -321,3 +321,21 @@ TEST_F(WindowTest, RunPageShowsWholeCaptionsAtEveryZoom) {
 }
 
 } // namespace
+
+namespace {
+
+// The copy button beside the recorder's pickers carries an icon only: zoomed, it keeps the
+// height of its row, its icon grown with it.
+TEST_F(WindowTest, RecorderCopyButtonGrowsWithItsRow) {
+    recorders::TimeRecorderPage* page = form->TabSheet3;
+    form->PageControl1->setCurrentWidget(page);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int icon = page->BitBtnYT->iconSize().height();
+    form->Scale->SetZoomPercent(300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(page->BitBtnYT->iconSize().height(), icon * 2);
+    EXPECT_GE(page->BitBtnYT->height() * 10, page->ButtonYT->height() * 9);
+}
+
+} // namespace
