@@ -9,6 +9,7 @@
 #include "app/window_scale.h"
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
+#include "controls/diagramm.h"
 #include "editor/program_page.h"
 #include "editor/run_page.h"
 #include "recorders/time_recorder_page.h"
@@ -325,15 +326,17 @@ TEST_F(WindowTest, RunPageShowsWholeCaptionsAtEveryZoom) {
 namespace {
 
 // The copy button beside the recorder's pickers carries an icon only: zoomed, it keeps the
-// height of its row, its icon grown with it.
-TEST_F(WindowTest, RecorderCopyButtonGrowsWithItsRow) {
+// height of its row, its icon grown with it; the diagram's labels follow the zoom.
+TEST_F(WindowTest, RecorderCopyButtonAndDiagramGrowWithTheZoom) {
     recorders::TimeRecorderPage* page = form->TabSheet3;
     form->PageControl1->setCurrentWidget(page);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const int icon = page->BitBtnYT->iconSize().height();
+    const double labels = page->ytDiagram->font().pointSizeF();
     form->Scale->SetZoomPercent(300);
     QCoreApplication::processEvents();
+    EXPECT_EQ(page->ytDiagram->font().pointSizeF(), labels * 3);
     EXPECT_GE(page->BitBtnYT->iconSize().height(), icon * 2);
     EXPECT_GE(page->BitBtnYT->height() * 10, page->ButtonYT->height() * 9);
 }
