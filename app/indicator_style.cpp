@@ -16,8 +16,9 @@ const char* const kBasePixels = "trovelaBasePixels";
 // How much larger than the window's base font the widget's font is; never below 1.
 double Growth(const QWidget* widget) {
     if (!widget) return 1.0;
-    const QVariant base = widget->window()->property(kBasePixels);
-    if (!base.isValid() || base.toInt() <= 0) return 1.0;
+    QVariant base = widget->window()->property(kBasePixels);
+    if (!base.isValid()) base = qApp->property(kBasePixels);
+    if (base.toInt() <= 0) return 1.0;
     return std::max(1.0, static_cast<double>(QFontInfo(widget->font()).pixelSize()) / base.toInt());
 }
 
@@ -33,7 +34,7 @@ void IndicatorStyle::Install() {
     QApplication::setStyle(new IndicatorStyle(base));
 }
 
-void IndicatorStyle::SetBasePixels(QWidget* window, int pixels) {
+void IndicatorStyle::SetBasePixels(QObject* window, int pixels) {
     window->setProperty(kBasePixels, pixels);
 }
 

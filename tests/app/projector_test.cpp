@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -339,6 +340,26 @@ TEST_F(WindowTest, RecorderCopyButtonAndDiagramGrowWithTheZoom) {
     EXPECT_EQ(page->ytDiagram->font().pointSizeF(), labels * 3);
     EXPECT_GE(page->BitBtnYT->iconSize().height(), icon * 2);
     EXPECT_GE(page->BitBtnYT->height() * 10, page->ButtonYT->height() * 9);
+}
+
+} // namespace
+
+namespace {
+
+// A message the window shows is zoomed with it: its text, and the icons of its buttons.
+TEST_F(WindowTest, MessagesFollowTheZoom) {
+    const auto measure = [this] {
+        QMessageBox box(QMessageBox::Warning, "Trovela", "Hochladen?", QMessageBox::Ok, form.get());
+        return std::pair{QFontInfo(box.font()).pixelSize(),
+                         box.button(QMessageBox::Ok)->iconSize().height()};
+    };
+    const auto [text, icon] = measure();
+    form->Scale->SetZoomPercent(200);
+    const auto [zoomedText, zoomedIcon] = measure();
+    EXPECT_GE(zoomedText, text * 2 - 1);
+    EXPECT_GE(zoomedIcon, icon * 2);
+    form->Scale->SetZoomPercent(100);
+    EXPECT_EQ(measure(), std::pair(text, icon));
 }
 
 } // namespace
