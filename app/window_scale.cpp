@@ -85,8 +85,7 @@ WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QW
                         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}),
             &QAction::triggered, this, &WindowScale::ZoomReset);
     window->installEventFilter(this);
-    // Check boxes and radio buttons grow with the fonts of their rows.
-    IndicatorStyle::Install();
+    // Check boxes, radio buttons and icons grow with the fonts of their rows.
     IndicatorStyle::SetBasePixels(window, basePixels_);
     ZoomApplicationFont(1.0);
 }
