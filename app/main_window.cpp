@@ -5,6 +5,7 @@
 #include "busy_bar_pace.h"
 #include "connection_row.h"
 #include "digital_row.h"
+#include "indicator_style.h"
 #include "io_page.h"
 #include "meter_panel.h"
 #include "meter_row.h"
@@ -77,6 +78,8 @@ QTimer* NamedTimer(QObject* owner, const char* name, int interval, bool precise)
 
 TForm1::TForm1(const QString& programFile, QWidget* parent, PageBuild build)
     : QMainWindow(parent), programFile_(programFile) {
+    // Before any control exists: a style set later makes each picker build its list at once.
+    app::IndicatorStyle::Install();
     setObjectName("Form1");
     // "[*]": the title shows unsaved changes of the program.
     setWindowTitle(" Trovela Amber Kite[*]");

@@ -1,5 +1,6 @@
 #include "window_scale.h"
 
+#include "indicator_style.h"
 #include "io_page.h"
 #include "screen_fit.h"
 #include "zoom_settings.h"
@@ -7,7 +8,9 @@
 #include "controls/anal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QVariant>
@@ -31,6 +34,29 @@ void SetPixelSize(QWidget* widget, int pixels) {
     QFont font = widget->font();
     font.setPixelSize(pixels);
     widget->setFont(font);
+}
+
+QFont Zoomed(QFont font, double zoom) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(Pixels(font.pixelSize(), zoom));
+    else
+        font.setPointSizeF(font.pointSizeF() * zoom);
+    return font;
+}
+
+// The dialogs, menus and tool tips of the window take the application's font: zoomed too.
+void ZoomApplicationFont(double zoom) {
+    QVariant base = qApp->property(kOwnFont);
+    if (!base.isValid()) {
+        base = QApplication::font();
+        qApp->setProperty(kOwnFont, base);
+        IndicatorStyle::SetBasePixels(qApp, QFontInfo(QApplication::font()).pixelSize());
+    }
+    // At 100 % the very font the application had: one set anew, even an equal one, is
+    // resolved afresh by every widget.
+    const QFont font = zoom == 1.0 ? base.value<QFont>() : Zoomed(base.value<QFont>(), zoom);
+    if (!QApplication::font().isCopyOf(font) && QApplication::font() != font)
+        QApplication::setFont(font);
 }
 
 QAction* ZoomAction(QMainWindow* window, const char* name, const QList<QKeySequence>& keys) {
@@ -59,6 +85,9 @@ WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QW
                         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}),
             &QAction::triggered, this, &WindowScale::ZoomReset);
     window->installEventFilter(this);
+    // Check boxes, radio buttons and icons grow with the fonts of their rows.
+    IndicatorStyle::SetBasePixels(window, basePixels_);
+    ZoomApplicationFont(1.0);
 }
 
 void WindowScale::SetZoomPercent(int percent) {
@@ -67,6 +96,7 @@ void WindowScale::SetZoomPercent(int percent) {
     percent_ = percent;
     const double zoom = percent_ / 100.0;
     SetPixelSize(window_, Pixels(basePixels_, zoom));
+    ZoomApplicationFont(zoom);
     ScaleOwnFonts();
     if (window_->windowState() == Qt::WindowNoState) {
         window_->resize(defaultSize_ * zoom);
@@ -88,11 +118,7 @@ void WindowScale::ScaleOwnFonts() {
             base = w->font();
             w->setProperty(kOwnFont, base);
         }
-        QFont font = base.value<QFont>();
-        if (font.pixelSize() > 0)
-            font.setPixelSize(Pixels(font.pixelSize(), zoom));
-        else
-            font.setPointSizeF(font.pointSizeF() * zoom);
+        const QFont font = Zoomed(base.value<QFont>(), zoom);
         if (w->font() != font) w->setFont(font);
     }
 }

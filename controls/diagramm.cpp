@@ -3,6 +3,7 @@
 #include "controls/canvas_text.h"
 #include "controls/diagram_grid.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -12,12 +13,18 @@ namespace {
 
 // The smaller side up to which a diagram draws its marker at MarkerGroesse.
 constexpr int kMarkerReferenceSide = 300;
+// The labels' size at which the borders are as set; a zoomed window's larger font widens them.
+constexpr double kLabelPoints = 9;
+// The height a diagram is drawn for at its labels' size: a zoomed font grows the labels only as
+// far as the diagram is taller, or the labels of its ten divisions would run into each other.
+constexpr double kLabelHeight = 200;
 
 } // namespace
 
 TDiagramm::TDiagramm(QWidget* owner)
     : QWidget(owner), color_(palette().color(QPalette::Base)), brushColor_(color_) {
     resize(300, 200);
+    setFont(QFont(QStringLiteral("Arial"), static_cast<int>(kLabelPoints)));
 }
 
 void TDiagramm::SetColorPoint(const QColor& value) {
@@ -120,14 +127,20 @@ void TDiagramm::Rebuild() {
         image_ = QImage(size() * dpr, QImage::Format_RGB32);
         image_.setDevicePixelRatio(dpr);
     }
-    scale_.plot = {borderLeft_, borderTop_, width() - borderLeft_ - borderRight_,
-                   height() - borderTop_ - borderBottom_};
+    const double grow =
+        std::clamp(font().pointSizeF() / kLabelPoints, 1.0, std::max(1.0, height() / kLabelHeight));
+    QFont labels = font();
+    labels.setPointSizeF(kLabelPoints * grow);
+    const auto border = [grow](int side) { return static_cast<int>(std::lround(side * grow)); };
+    const int left = border(borderLeft_), top = border(borderTop_);
+    scale_.plot = {left, top, width() - left - border(borderRight_),
+                   height() - top - border(borderBottom_)};
 
     QPainter p;
     const bool drawing = !image_.isNull() && p.begin(&image_);
     if (drawing) {
         p.fillRect(rect(), color_);
-        p.setFont(font_);
+        p.setFont(labels);
     }
     brushColor_ = color_;
     pen_.width = 1;
@@ -137,7 +150,7 @@ void TDiagramm::Rebuild() {
                                         ymax_,       ydiv_,     scale_.xLog, scale_.yLog,
                                         scale_.plot, captionX_, captionY_};
     const controls::GridPlan plan =
-        controls::PlanGrid(request, drawing ? p.fontMetrics() : QFontMetrics(font_));
+        controls::PlanGrid(request, drawing ? p.fontMetrics() : QFontMetrics(labels));
     if (plan.valid) {
         scale_.x = plan.x;
         scale_.y = plan.y;
@@ -167,4 +180,9 @@ void TDiagramm::paintEvent(QPaintEvent*) {
 void TDiagramm::resizeEvent(QResizeEvent* event) {
     dirty_ = true;
     QWidget::resizeEvent(event);
+}
+
+void TDiagramm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) Invalidate();
+    QWidget::changeEvent(event);
 }

@@ -127,6 +127,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     template <typename T>
@@ -159,7 +160,6 @@ private:
 
     // Drawing state: the plot area and effective ranges of the last paint, and the canvas.
     controls::DiagramScale scale_;
-    QFont font_{QStringLiteral("Arial"), 9};
     struct CanvasPen {
         QColor color;
         int width = 1;

@@ -44,8 +44,11 @@ RunPage::RunPage(QWidget* parent)
     setTabOrder(Slider1, ButtonLCD); // the keyboard follows the button's place on the page
     setTabOrder(ButtonLCD, CheckBox2p);
 
+    // The column is as wide as at the window's first size, and wider where a zoomed font needs
+    // more, so no caption is cut.
     auto* left = new QWidget(this);
-    left->setFixedWidth(136);
+    left->setMinimumWidth(136);
+    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* controls = new QVBoxLayout(left);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->addWidget(ButtonRUN);

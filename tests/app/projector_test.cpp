@@ -11,6 +11,7 @@
 #include "controls/anal.h"
 #include "controls/diagramm.h"
 #include "editor/program_page.h"
+#include "editor/run_page.h"
 #include "recorders/bit_recorder_page.h"
 #include "recorders/time_recorder_page.h"
 #include "recorders/trigger_controls.h"
@@ -20,9 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -281,6 +284,100 @@ TEST_F(WindowTest, StatementCaptionsAreOneTabStopAtThePageShown) {
         }
         EXPECT_EQ(stops, std::vector<QString>{statements->tabText(page)}) << page;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The square a check box is drawn with, as its style lays it out.
+int IndicatorSide(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).height();
+}
+
+// Zoomed, or grown with the room on the I/O page, a check box's square grows with its caption.
+TEST_F(WindowTest, CheckBoxesGrowWithTheirCaptions) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCheckBox* onPage = form->TabSheet2->Connection->CheckBox2;
+    QCheckBox* onRun = form->TabSheet6->TabSheetRUN->CheckBox2p;
+    const int side = IndicatorSide(onPage);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+    for (int percent : {200, 300}) {
+        form->Scale->SetZoomPercent(percent);
+        QCoreApplication::processEvents();
+        for (QCheckBox* box : {onPage, onRun})
+            EXPECT_GE(IndicatorSide(box), side * (percent - 10) / 100)
+                << percent << " " << box->objectName().toStdString();
+    }
+    form->Scale->SetZoomPercent(100);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+    form->resize(1920, 1080);
+    QCoreApplication::processEvents();
+    EXPECT_GE(IndicatorSide(onPage), side * 2);
+    EXPECT_EQ(IndicatorSide(onRun), side);
+}
+
+// The run page's column of controls widens with a zoomed font: no caption is cut.
+TEST_F(WindowTest, RunPageShowsWholeCaptionsAtEveryZoom) {
+    editor::RunPage* run = form->TabSheet6->TabSheetRUN;
+    form->PageControl1->setCurrentWidget(form->TabSheet6);
+    form->TabSheet6->PageControl2->setCurrentWidget(run);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int width = run->ButtonLCD->parentWidget()->width();
+    for (int percent : {100, 200, 300}) {
+        form->Scale->SetZoomPercent(percent);
+        QCoreApplication::processEvents();
+        for (QAbstractButton* button : run->findChildren<QAbstractButton*>())
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << percent << " " << button->text().toStdString();
+    }
+    form->Scale->SetZoomPercent(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run->ButtonLCD->parentWidget()->width(), width);
+}
+
+} // namespace
+
+namespace {
+
+// The copy button beside the recorder's pickers carries an icon only: zoomed, it keeps the
+// height of its row, its icon grown with it; the diagram's labels follow the zoom.
+TEST_F(WindowTest, RecorderCopyButtonAndDiagramGrowWithTheZoom) {
+    recorders::TimeRecorderPage* page = form->TabSheet3;
+    form->PageControl1->setCurrentWidget(page);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int icon = page->BitBtnYT->iconSize().height();
+    const double labels = page->ytDiagram->font().pointSizeF();
+    form->Scale->SetZoomPercent(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->ytDiagram->font().pointSizeF(), labels * 3);
+    EXPECT_GE(page->BitBtnYT->iconSize().height(), icon * 2);
+    EXPECT_GE(page->BitBtnYT->height() * 10, page->ButtonYT->height() * 9);
+}
+
+} // namespace
+
+namespace {
+
+// A message the window shows is zoomed with it: its text, and the icons of its buttons.
+TEST_F(WindowTest, MessagesFollowTheZoom) {
+    const auto measure = [this] {
+        QMessageBox box(QMessageBox::Warning, "Trovela", "Hochladen?", QMessageBox::Ok, form.get());
+        return std::pair{QFontInfo(box.font()).pixelSize(),
+                         box.button(QMessageBox::Ok)->iconSize().height()};
+    };
+    const auto [text, icon] = measure();
+    form->Scale->SetZoomPercent(200);
+    const auto [zoomedText, zoomedIcon] = measure();
+    EXPECT_GE(zoomedText, text * 2 - 1);
+    EXPECT_GE(zoomedIcon, icon * 2);
+    form->Scale->SetZoomPercent(100);
+    EXPECT_EQ(measure(), std::pair(text, icon));
 }
 
 } // namespace

@@ -359,3 +359,51 @@ TEST_F(Diagramm, ARepaintAskedForInsideOnPaintedIsQueued) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows below the plot that hold text: the numbers under the x axis and its caption.
+int TextRowsBelow(TDiagramm& d, const QColor& text) {
+    const QImage image = d.Image();
+    int first = -1, last = -1;
+    for (int y = d.YToPixel(d.Ymin()) + 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == text) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A zoomed window's larger font grows the labels and the borders that hold them, as far as
+// the diagram is taller than it is drawn for; at the labels' own size the borders stay.
+TEST_F(Diagramm, AZoomedFontGrowsLabelsAndBordersWithinTheHeight) {
+    ASSERT_TRUE(Show());
+    const int rows = TextRowsBelow(diagram, kText);
+    ASSERT_GT(rows, 0);
+    struct Case {
+        int points;
+        QSize size;
+        int left, top; // the plot's corner
+        double rows;   // text rows below the plot, against the default diagram's
+    };
+    const Case cases[] = {{9, {600, 400}, 50, 30, 1.0},
+                          {27, {900, 600}, 150, 90, 2.5},
+                          {27, {600, 400}, 100, 60, 1.7},
+                          {27, {300, 200}, 50, 30, 1.0}};
+    for (const Case& c : cases) {
+        diagram.setFont(QFont(QStringLiteral("Arial"), c.points));
+        diagram.resize(c.size);
+        Settle();
+        EXPECT_EQ(diagram.XToPixel(0), c.left) << c.points << " " << c.size.width();
+        EXPECT_EQ(diagram.YToPixel(100), c.top) << c.points << " " << c.size.width();
+        EXPECT_GE(TextRowsBelow(diagram, kText), rows * c.rows)
+            << c.points << " " << c.size.width();
+        if (c.rows == 1.0) {
+            EXPECT_LE(TextRowsBelow(diagram, kText), rows);
+        }
+    }
+}
+
+} // namespace
