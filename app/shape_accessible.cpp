@@ -13,9 +13,10 @@ class ShapeAccessible : public QAccessibleWidget {
 public:
     explicit ShapeAccessible(ShapeWidget* shape) : QAccessibleWidget(shape) {}
 
-    QAccessible::Role role() const override {
-        return Shape()->Clickable() ? QAccessible::Button : QAccessible::CheckBox;
-    }
+    // A check box, read-only while the lamp only shows its input. A switch too: Qt's bridge to
+    // the Linux screen readers has no toggle-button role and tells a checkable button as a
+    // plain push button, while a check box is read with its state.
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();

@@ -250,8 +250,8 @@ TEST_F(WindowTest, TabOnTheRecordersFollowsTheirRowsOfControls) {
 
 namespace {
 
-// Where the lamps stand for switches, a screen reader meets toggle buttons with their state.
-TEST_F(WindowTest, SwitchLampsAreToggleButtonsWithTheirState) {
+// Where the lamps stand for switches, a screen reader meets check boxes it may toggle.
+TEST_F(WindowTest, SwitchLampsAreTogglesWithTheirState) {
     app::IoPage* io = form->TabSheet2;
     app::ShapeWidget* lamp = io->Digital->lamps[2];
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(lamp);
@@ -259,7 +259,7 @@ TEST_F(WindowTest, SwitchLampsAreToggleButtonsWithTheirState) {
     EXPECT_TRUE(face->state().readOnly);
     io->Connection->ComboBoxLab->setCurrentText("Schalter");
     io->Timer2Timer();
-    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
     EXPECT_TRUE(face->state().checkable);
     EXPECT_FALSE(face->state().readOnly);
     const bool before = face->state().checked;
