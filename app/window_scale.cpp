@@ -71,7 +71,8 @@ QAction* ZoomAction(QMainWindow* window, const char* name, const QList<QKeySeque
 WindowScale::WindowScale(QMainWindow* window, IoPage* io, QStatusBar* status, QWidget* tabs,
                          QSize defaultSize)
     : QObject(window), window_(window), io_(io), status_(status), tabs_(tabs),
-      defaultSize_(defaultSize), basePixels_(std::max(1, window->font().pixelSize())) {
+      defaultSize_(defaultSize), zoomedSize_(defaultSize),
+      basePixels_(std::max(1, window->font().pixelSize())) {
     connect(ZoomAction(window, "Vergrößern",
                        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)}),
@@ -99,8 +100,13 @@ void WindowScale::SetZoomPercent(int percent) {
     ZoomApplicationFont(zoom);
     ScaleOwnFonts();
     if (window_->windowState() == Qt::WindowNoState) {
-        window_->resize(defaultSize_ * zoom);
+        // The window follows the zoom until the user gives it a size of their own; from then
+        // on it keeps that size, growing only where the zoomed page needs more.
+        if (window_->size() != zoomedSize_) followsZoom_ = false;
+        const QSize zoomed = defaultSize_ * zoom;
+        window_->resize(followsZoom_ ? zoomed : window_->size().expandedTo(zoomed));
         FitOnScreen(window_);
+        zoomedSize_ = window_->size();
     }
     FollowRoom();
 }

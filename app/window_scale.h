@@ -50,6 +50,8 @@ private:
     QStatusBar* status_;
     QWidget* tabs_;
     QSize defaultSize_;
+    QSize zoomedSize_; // the size the last zoom left the window at
+    bool followsZoom_ = true;
     int basePixels_;
     int percent_ = 100;
     double growth_ = 1.0;

@@ -126,6 +126,27 @@ TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
+// A window at the size the zoom gave it follows the zoom; one the user sized keeps its size.
+TEST_F(WindowTest, ZoomNeverShrinksAWindowTheUserSized) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize base = form->size();
+    form->Scale->SetZoomPercent(125);
+    EXPECT_EQ(form->width(), std::lround(base.width() * 1.25));
+    form->Scale->SetZoomPercent(100);
+    EXPECT_EQ(form->size(), base);
+    const QSize sized(base.width() + 150, base.height() + 25);
+    form->resize(sized);
+    for (int percent : {125, 200, 100}) {
+        form->Scale->SetZoomPercent(percent);
+        EXPECT_GE(form->width(), sized.width()) << percent;
+        EXPECT_GE(form->height(), sized.height()) << percent;
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ZoomPercent, CommandLineTextsInAndOutOfRange) {
     const std::pair<const char*, int> cases[] = {
         {"150", 150}, {"100%", 100}, {"300", 300}, {"99", 0}, {"301", 0}, {"gross", 0}, {"", 0}};
