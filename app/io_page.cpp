@@ -162,6 +162,7 @@ void IoPage::LampClick(int bit) {
 
 void IoPage::SetGrowth(double growth) {
     Digital->SetGrowth(growth);
+    Meters->SetGrowth(growth);
 }
 
 namespace {

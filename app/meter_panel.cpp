@@ -3,6 +3,7 @@
 #include "controls/anal.h"
 
 #include <QResizeEvent>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -34,8 +35,14 @@ QSize MeterPanel::sizeHint() const {
 
 QSize MeterPanel::minimumSizeHint() const {
     const int extra = 2 * (frameWidth() + kMargin);
-    return {kMinimumMeterHeight * kAspectWidth / kAspectHeight + extra,
-            kMinimumMeterHeight + extra};
+    const int height = static_cast<int>(std::lround(kMinimumMeterHeight * growth_));
+    return {height * kAspectWidth / kAspectHeight + extra, height + extra};
+}
+
+void MeterPanel::SetGrowth(double growth) {
+    if (growth == growth_) return;
+    growth_ = growth;
+    updateGeometry();
 }
 
 void MeterPanel::resizeEvent(QResizeEvent* event) {

@@ -19,6 +19,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // How much larger than at the default window the page is drawn (1 or more): a zoomed page
+    // scrolls rather than squeeze the meters below the size of its other texts.
+    void SetGrowth(double growth);
 
     // Width to height of the meter's face, and the meter height at which its texts have the
     // window font's size.
@@ -33,6 +36,7 @@ private:
     void PlaceMeter();
 
     TAnal* meter_ = nullptr;
+    double growth_ = 1.0;
 };
 
 } // namespace app

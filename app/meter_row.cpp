@@ -34,6 +34,11 @@ void MeterRow::ShowReadings(int a, int b, double countsPerVolt) {
     Anal2->SetReading(b, Caption(b, countsPerVolt));
 }
 
+void MeterRow::SetGrowth(double growth) {
+    Panel1->SetGrowth(growth);
+    Panel2->SetGrowth(growth);
+}
+
 QString MeterRow::Caption(int reading, double countsPerVolt) {
     constexpr qsizetype kKept = 4096; // every reading of a 12-bit converter
     if (countsPerVolt != captionsPerVolt_ || captions_.size() >= kKept) {

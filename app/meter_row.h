@@ -23,6 +23,8 @@ public:
     void SetNeedleColor(const QColor& color);
     // "0;1;2;3;4;5" for the 5-V range, or the 3.3-V scale.
     void SetScale(const QString& scale);
+    // See MeterPanel::SetGrowth.
+    void SetGrowth(double growth);
 
     QLabel* LabelE1 = nullptr;
     QLabel* LabelE2 = nullptr;

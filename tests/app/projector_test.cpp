@@ -93,6 +93,24 @@ TEST_F(WindowTest, MaximisedOnAProjectorEverythingIsReadFromAfar) {
     EXPECT_GE(app::ContrastRatio(toggle->DownCaptionColor(), lit), 4.5);
 }
 
+// Zoomed in a window with no room to spare, the page scrolls rather than squeeze the meters:
+// their texts grow with the zoom too.
+TEST_F(WindowTest, ZoomedMetersKeepTheirShareOfTheGrowth) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->PageControl1->setCurrentIndex(1);
+    TAnal* meter = form->TabSheet2->Meters->Anal1;
+    QCoreApplication::processEvents();
+    const double unzoomed = meter->Zoom();
+    form->Scale->SetZoomPercent(300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(meter->Zoom(), 2.0 * unzoomed);
+    form->Scale->SetZoomPercent(100);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
