@@ -1,6 +1,7 @@
 #include "link_label.h"
 
 #include "controls/accessible_face.h"
+#include "controls/focus_frame.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -29,7 +30,8 @@ void LinkLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus()) return;
     QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    p.setPen(
+        QPen(palette().color(QPalette::Highlight), controls::FocusPenWidth(*this), Qt::DotLine));
     QRect text = fontMetrics().boundingRect(this->text());
     text.moveCenter(QPoint(width() / 2, 0));
     text.moveTop(contentsRect().top());

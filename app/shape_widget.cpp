@@ -2,6 +2,7 @@
 
 #include "shape_accessible.h"
 
+#include "controls/focus_frame.h"
 #include "controls/strips.h"
 
 #include <QAccessible>
@@ -79,10 +80,11 @@ void ShapeWidget::Draw(QPainter& painter) const {
     // and a lamp must show its colour exactly.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        const int width = controls::FocusPenWidth(*this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), width));
         painter.setBrush(Qt::NoBrush);
         const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.drawRect(frame.adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
     }
 }
 

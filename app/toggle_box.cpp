@@ -2,10 +2,11 @@
 
 #include "system_colors.h"
 
+#include "controls/focus_frame.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace app {
 
@@ -32,23 +33,26 @@ void ToggleBox::SetLitFace(bool lit) {
 }
 
 void ToggleBox::paintEvent(QPaintEvent* event) {
-    if (!lit_ || !isChecked()) {
-        QPushButton::paintEvent(event);
-        return;
-    }
+    const bool litFace = lit_ && isChecked();
+    if (!litFace) QPushButton::paintEvent(event);
     QPainter p(this);
     const QRect face = rect().adjusted(1, 1, -1, -1);
-    p.fillRect(face, LitFaceColor());
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawRect(face.adjusted(0, 0, -1, -1));
-    p.setPen(DownCaptionColor());
-    style()->drawItemText(&p, face, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true, text(),
-                          QPalette::NoRole);
+    if (litFace) {
+        p.fillRect(face, LitFaceColor());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(face.adjusted(0, 0, -1, -1));
+        p.setPen(DownCaptionColor());
+        style()->drawItemText(&p, face, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true,
+                              text(), QPalette::NoRole);
+    }
+    // Wider than the style's frame, and on the lit face in the caption's colour: the highlight
+    // colour is lost there.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = face.adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        const int width = controls::FocusPenWidth(*this);
+        p.setPen(QPen(litFace ? DownCaptionColor() : palette().color(QPalette::Highlight), width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(face.adjusted(2 + width / 2, 2 + width / 2, -2 - (width + 1) / 2,
+                                 -2 - (width + 1) / 2));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/anal_accessible.h"
 #include "controls/anal_geometry.h"
 #include "controls/canvas_text.h"
+#include "controls/focus_frame.h"
 #include "controls/store_if_changed.h"
 #include "controls/strips.h"
 
@@ -250,8 +251,9 @@ void TAnal::paintEvent(QPaintEvent* event) {
     DrawReading(painter, event->region());
     // The keyboard focus is shown on the control, not in the meter's own drawing.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        const int width = controls::FocusPenWidth(*this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), width, Qt::DotLine));
+        painter.drawRect(rect().adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
     }
 }
 

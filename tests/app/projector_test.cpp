@@ -10,6 +10,7 @@
 #include "app/zoom_settings.h"
 #include "controls/anal.h"
 #include "controls/diagramm.h"
+#include "controls/focus_frame.h"
 #include "editor/program_page.h"
 #include "editor/run_page.h"
 #include "recorders/bit_recorder_page.h"
@@ -91,6 +92,25 @@ TEST_F(WindowTest, MaximisedOnAProjectorEverythingIsReadFromAfar) {
     EXPECT_EQ(lit.rgb(), toggle->LitFaceColor().rgb());
     EXPECT_GE(app::ContrastRatio(lit, toggle->palette().color(QPalette::Button)), 3.0);
     EXPECT_GE(app::ContrastRatio(toggle->DownCaptionColor(), lit), 4.5);
+}
+
+// The keyboard focus on a lit output is drawn in its caption's colour, wide enough for a
+// projector: the style's frame in the highlight colour is lost on the lit face.
+TEST_F(WindowTest, FocusShowsOnALitOutput) {
+    form->resize(1920, 1080);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentIndex(1);
+    app::ToggleBox* toggle = form->TabSheet2->Digital->toggles[2];
+    toggle->click();
+    toggle->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(toggle->hasFocus());
+    const QImage shot = toggle->grab().toImage();
+    const int width = controls::FocusPenWidth(*toggle);
+    EXPECT_GE(width, 3);
+    EXPECT_EQ(shot.pixelColor(3 + width / 2, shot.height() / 2).rgb(),
+              toggle->DownCaptionColor().rgb());
 }
 
 // Zoomed in a window with no room to spare, the page scrolls rather than squeeze the meters:
