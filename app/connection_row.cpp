@@ -74,6 +74,7 @@ QLayout* ConnectionRow::BuildPortColumn() {
     Shape1->setObjectName("Shape1");
     Shape1->SetBrushColor(GradientActiveCaption());
     Shape1->setFixedHeight(5);
+    Shape1->setAccessibleName("Suchlauf der Schnittstellen");
 
     auto* ports = new QVBoxLayout;
     ports->setSpacing(2);

@@ -13,13 +13,16 @@ class ShapeAccessible : public QAccessibleWidget {
 public:
     explicit ShapeAccessible(ShapeWidget* shape) : QAccessibleWidget(shape) {}
 
-    // A check box, read-only while the lamp only shows its input. A switch too: Qt's bridge to
-    // the Linux screen readers has no toggle-button role and tells a checkable button as a
-    // plain push button, while a check box is read with its state.
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    // A lamp is a check box, read-only while it only shows its input. A switch too: Qt's bridge
+    // to the Linux screen readers has no toggle-button role and tells a checkable button as a
+    // plain push button, while a check box is read with its state. A bar is a mere graphic.
+    QAccessible::Role role() const override {
+        return IsLamp() ? QAccessible::CheckBox : QAccessible::Graphic;
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        if (!IsLamp()) return s;
         s.checkable = true;
         s.checked = Shape()->Lit();
         // A plain lamp only shows its input.
@@ -40,6 +43,7 @@ public:
 
 private:
     ShapeWidget* Shape() const { return static_cast<ShapeWidget*>(widget()); }
+    bool IsLamp() const { return Shape()->Shape() == ShapeWidget::Form::Circle; }
 };
 
 } // namespace

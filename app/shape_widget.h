@@ -18,6 +18,7 @@ public:
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& color);
     int Tag() const { return tag_; }
+    Form Shape() const { return form_; }
     // Whether the shape shows "on" (a lit lamp); screen readers read it as the checked state.
     void SetLit(bool lit);
     bool Lit() const { return lit_; }

@@ -326,6 +326,10 @@ TEST_F(WindowTest, SwitchLampsAreTogglesWithTheirState) {
     face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_NE(face->state().checked, before);
     EXPECT_EQ(face->state().checked, (device::ReadInputs() & 4) != 0);
+    // The bar that beats with the port scan is no lamp.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(io->Connection->Shape1);
+    EXPECT_EQ(bar->role(), QAccessible::Graphic);
+    EXPECT_FALSE(bar->state().checkable);
 }
 
 // The captions of the statement pages are one stop of Tab, at the page shown, and page tabs.
