@@ -23,6 +23,14 @@
 
 namespace recorders {
 
+namespace {
+
+// Room for the numbers of an axis of ten divisions: a 9 pt label's digits and a pixel between
+// two of them. The default window gives every recorder's plot at least this much.
+constexpr int kMinimumPlotHeight = 100;
+
+} // namespace
+
 RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     : QWidget(parent), services_(services), controls_(new QGridLayout),
       startButton_(new QPushButton(kCaptionStart, this)), copyButton_(new QPushButton(this)),
@@ -43,6 +51,10 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     stack->addWidget(diagram_, 0, 0);
     stack->addWidget(grid_, 0, 0);
     grid_->hide();
+    // On a small screen or at a large scale factor the page scrolls, instead of squeezing the
+    // plot until its numbers run into each other.
+    diagram_->setMinimumHeight(diagram_->BorderTop() + kMinimumPlotHeight +
+                               diagram_->BorderBottom());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     diagram_->setContextMenuPolicy(Qt::CustomContextMenu);
