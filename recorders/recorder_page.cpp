@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLocale>
@@ -20,6 +21,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace recorders {
 
@@ -51,10 +55,11 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     stack->addWidget(diagram_, 0, 0);
     stack->addWidget(grid_, 0, 0);
     grid_->hide();
-    // On a small screen or at a large scale factor the page scrolls, instead of squeezing the
-    // plot until its numbers run into each other.
-    diagram_->setMinimumHeight(diagram_->BorderTop() + kMinimumPlotHeight +
-                               diagram_->BorderBottom());
+    // On a small screen, at a large scale factor or zoomed, the page scrolls, instead of
+    // squeezing the plot until its numbers run into each other.
+    labelPixels_ = std::max(1, QFontInfo(diagram_->font()).pixelSize());
+    KeepRoomForNumbers();
+    diagram_->installEventFilter(this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     diagram_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -69,6 +74,19 @@ RecorderPage::RecorderPage(const RecorderServices& services, QWidget* parent)
     connect(timer_, &QTimer::timeout, analysis_, [this] {
         if (!analysis_->fitButton->isEnabled()) analysis_->SamplesChanged();
     });
+}
+
+void RecorderPage::KeepRoomForNumbers() {
+    const double zoom =
+        std::max(1.0, static_cast<double>(QFontInfo(diagram_->font()).pixelSize()) / labelPixels_);
+    diagram_->setMinimumHeight(diagram_->BorderTop() +
+                               static_cast<int>(std::lround(kMinimumPlotHeight * zoom)) +
+                               diagram_->BorderBottom());
+}
+
+bool RecorderPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == diagram_ && event->type() == QEvent::FontChange) KeepRoomForNumbers();
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecorderPage::showEvent(QShowEvent* event) {

@@ -47,6 +47,7 @@ protected:
     RecorderPage(const RecorderServices& services, QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The start button: with Ctrl only the directory choice, otherwise the recorder's click.
     void StartButtonClick(const std::function<void()>& click);
@@ -76,6 +77,7 @@ protected:
     QPushButton* copyButton_;
     QFrame* panel_;
     TDiagramm* diagram_;
+    int labelPixels_ = 0; // the diagram's label font at the default zoom
     QTableWidget* grid_;
     QTimer* timer_;
     QMenu* menu_;
@@ -85,6 +87,8 @@ protected:
     AnalysisBar* analysis_;
 
 private:
+    // The smallest diagram that keeps its axis numbers apart, at the size its labels have now.
+    void KeepRoomForNumbers();
     void ChooseDirectory();
     void FillGrid(const ExportCells& cells, int columns);
     void SwapGridOnRightShift();

@@ -2,6 +2,7 @@
 // keeps room for its numbers; at the default size the layout is the one it always was.
 #include "window_fixture.h"
 
+#include "app/window_scale.h"
 #include "controls/diagramm.h"
 #include "recorders/bit_recorder_page.h"
 #include "recorders/time_recorder_page.h"
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -103,4 +105,22 @@ TEST_F(WindowTest, AtTheDefaultSizeTheRecorderPagesKeepTheirLayout) {
         r.diagram->setMinimumHeight(minimum);
         QCoreApplication::processEvents();
     }
+}
+
+// Zoomed in a small window, the plot keeps room for its numbers to grow (they grow with the
+// diagram, as far as it is tall enough): the page scrolls instead of holding them small.
+TEST_F(WindowTest, ZoomedTheRecorderPlotsGrowWithTheirNumbers) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Scale->SetZoomPercent(300);
+    form->resize(760, 560);
+    for (const Recorder& r : Recorders(*form)) {
+        ShowTab(*form, r.tab);
+        EXPECT_GE(PlotHeight(*r.diagram), 220) << r.tab;
+        EXPECT_EQ(YLabelBands(*r.diagram), YLabelCount(*r.diagram)) << r.tab;
+    }
+    form->Scale->SetZoomPercent(100);
+    qunsetenv("XDG_CONFIG_HOME");
 }
