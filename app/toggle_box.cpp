@@ -2,16 +2,46 @@
 
 #include "system_colors.h"
 
+#include "controls/accessible_face.h"
 #include "controls/focus_frame.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
 namespace app {
+namespace {
+
+// A screen reader's press and toggle click the output, as the mouse and Space do: the click
+// writes the outputs, a bare toggle would be undone by the next poll.
+class ToggleBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ToggleBoxAccessible(ToggleBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Box()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == toggleAction())
+            Box()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ToggleBox* Box() const { return static_cast<ToggleBox*>(widget()); }
+};
+
+} // namespace
 
 ToggleBox::ToggleBox(const QString& caption, int tag, QWidget* parent)
     : QPushButton(caption, parent), tag_(tag) {
+    controls::InstallAccessibleFace<ToggleBoxAccessible, ToggleBox>();
     setCheckable(true);
 }
 

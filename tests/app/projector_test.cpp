@@ -326,6 +326,18 @@ TEST_F(WindowTest, SwitchLampsAreTogglesWithTheirState) {
     face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_NE(face->state().checked, before);
     EXPECT_EQ(face->state().checked, (device::ReadInputs() & 4) != 0);
+    // An output switched by a reader's toggle is switched as by a click: the outputs follow.
+    app::ToggleBox* output = io->Digital->toggles[3];
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(output);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    io->Timer2Timer();
+    EXPECT_TRUE(output->isChecked());
+    EXPECT_TRUE(button->state().checked);
+    EXPECT_EQ(device::LastOutputs() & 8, 8);
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    io->Timer2Timer();
+    EXPECT_EQ(device::LastOutputs() & 8, 0);
     // The bar that beats with the port scan is no lamp.
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(io->Connection->Shape1);
     EXPECT_EQ(bar->role(), QAccessible::Graphic);
