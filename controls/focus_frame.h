@@ -9,7 +9,7 @@
 namespace controls {
 
 inline int FocusPenWidth(const QWidget& control) {
-    return std::max(2, static_cast<int>(std::lround(QFontInfo(control.font()).pixelSize() / 8.0)));
+    return std::max(2, static_cast<int>(std::lround(QFontInfo(control.font()).pixelSize() / 6.0)));
 }
 
 } // namespace controls

@@ -144,8 +144,10 @@ void AnalysisBar::Show() {
     ui::NameWithShownText(readout, "Messwert am Cursor", text);
     ui::NameWithShownText(rangeText, "Markierter Bereich", range);
     ui::NameWithShownText(fitText, "Ergebnis der Anpassung", fitText->text());
-    // The keys move the cursor while the diagram has the focus: a reader hears the reading there.
-    ui::NameWithShownText(diagram_, "Diagramm", text);
+    // The keys move the cursor and mark the range while the diagram has the focus: a reader
+    // hears the reading and the range's figures there.
+    ui::NameWithShownText(diagram_, "Diagramm",
+                          range.isEmpty() ? text : text + QStringLiteral("; ") + range);
     zoomButton->setEnabled(cursor_.Range().has_value());
     allButton->setEnabled(unzoomed_.has_value());
     fitButton->setEnabled(cursor_.Table().Size() > 0);

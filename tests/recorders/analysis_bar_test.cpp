@@ -100,6 +100,7 @@ TEST_F(AnalysisBarTest, KeysMoveTheCursorAndMarkARangeWithItsFigures) {
 
     EXPECT_THAT(bar->rangeText->accessibleName().toStdString(),
                 HasSubstr("Markierter Bereich: Δt = 2,00 s\nA: Min 1,00 V"));
+    EXPECT_THAT(page.ytDiagram->accessibleName().toStdString(), HasSubstr("; Δt = 2,00 s"));
     EXPECT_EQ(bar->fitText->accessibleName(), "Ergebnis der Anpassung: " + bar->fitText->text());
     Press(page.ytDiagram, Qt::Key_Escape);
     EXPECT_EQ(bar->rangeText->text(), "");
