@@ -80,11 +80,10 @@ void ShapeWidget::Draw(QPainter& painter) const {
     // and a lamp must show its colour exactly.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        const int width = controls::FocusPenWidth(*this);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), width));
-        painter.setBrush(Qt::NoBrush);
         const QRect frame = form_ == Form::Circle ? circle.adjusted(-1, -1, 1, 1) : rect();
-        painter.drawRect(frame.adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
+        controls::DrawFrameInside(
+            painter, frame,
+            QPen(palette().color(QPalette::Highlight), controls::FocusPenWidth(*this)));
     }
 }
 

@@ -78,11 +78,9 @@ void ToggleBox::paintEvent(QPaintEvent* event) {
     // Wider than the style's frame, and on the lit face in the caption's colour: the highlight
     // colour is lost there.
     if (hasFocus()) {
-        const int width = controls::FocusPenWidth(*this);
-        p.setPen(QPen(litFace ? DownCaptionColor() : palette().color(QPalette::Highlight), width));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(face.adjusted(2 + width / 2, 2 + width / 2, -2 - (width + 1) / 2,
-                                 -2 - (width + 1) / 2));
+        const QColor colour = litFace ? DownCaptionColor() : palette().color(QPalette::Highlight);
+        controls::DrawFrameInside(p, face.adjusted(2, 2, -2, -2),
+                                  QPen(colour, controls::FocusPenWidth(*this)));
     }
 }
 

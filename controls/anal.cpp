@@ -252,8 +252,8 @@ void TAnal::paintEvent(QPaintEvent* event) {
     // The keyboard focus is shown on the control, not in the meter's own drawing.
     if (hasFocus()) {
         const int width = std::max(controls::FocusPenWidth(*this), Stroke());
-        painter.setPen(QPen(palette().color(QPalette::Highlight), width, Qt::DotLine));
-        painter.drawRect(rect().adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
+        controls::DrawFrameInside(painter, rect(),
+                                  QPen(palette().color(QPalette::Highlight), width, Qt::DotLine));
     }
 }
 

@@ -116,8 +116,7 @@ TEST_F(WindowTest, FocusShowsOnALitOutput) {
 // Zoomed in a window with no room to spare, the page scrolls rather than squeeze the meters:
 // their texts grow with the zoom too.
 TEST_F(WindowTest, ZoomedMetersKeepTheirShareOfTheGrowth) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ConfigSandbox config;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->PageControl1->setCurrentIndex(1);
@@ -128,12 +127,10 @@ TEST_F(WindowTest, ZoomedMetersKeepTheirShareOfTheGrowth) {
     QCoreApplication::processEvents();
     EXPECT_GE(meter->Zoom(), 2.0 * unzoomed);
     form->Scale->SetZoomPercent(100);
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ConfigSandbox config;
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -160,14 +157,12 @@ TEST_F(WindowTest, ZoomKeysScaleTheWindowWithinItsRangeAndAreKept) {
     EXPECT_EQ(QFontInfo(form->TabSheet1->font()).pixelSize(), base * 3);
     // A font of its own follows too: the start page's title.
     EXPECT_EQ(QFontInfo(form->TabSheet1->Label3->font()).pixelSize(), title * 3);
-    EXPECT_TRUE(app::ZoomSettingsPath().startsWith(config.path() + "/trovela/"));
-    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(app::ZoomSettingsPath().startsWith(config.Path() + "/trovela/"));
 }
 
 // A window at the size the zoom gave it follows the zoom; one the user sized keeps its size.
 TEST_F(WindowTest, ZoomNeverShrinksAWindowTheUserSized) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ConfigSandbox config;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QSize base = form->size();
@@ -182,7 +177,6 @@ TEST_F(WindowTest, ZoomNeverShrinksAWindowTheUserSized) {
         EXPECT_GE(form->width(), sized.width()) << percent;
         EXPECT_GE(form->height(), sized.height()) << percent;
     }
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ZoomPercent, CommandLineTextsInAndOutOfRange) {

@@ -110,8 +110,7 @@ TEST_F(WindowTest, AtTheDefaultSizeTheRecorderPagesKeepTheirLayout) {
 // Zoomed in a small window, the plot keeps room for its numbers to grow (they grow with the
 // diagram, as far as it is tall enough): the page scrolls instead of holding them small.
 TEST_F(WindowTest, ZoomedTheRecorderPlotsGrowWithTheirNumbers) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ConfigSandbox config;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Scale->SetZoomPercent(300);
@@ -122,5 +121,4 @@ TEST_F(WindowTest, ZoomedTheRecorderPlotsGrowWithTheirNumbers) {
         EXPECT_EQ(YLabelBands(*r.diagram), YLabelCount(*r.diagram)) << r.tab;
     }
     form->Scale->SetZoomPercent(100);
-    qunsetenv("XDG_CONFIG_HOME");
 }

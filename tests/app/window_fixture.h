@@ -31,6 +31,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// The user's settings in a folder of their own for as long as it lives: zoom changes write there,
+// and a failed assertion still gives the variable back.
+class ConfigSandbox {
+public:
+    ConfigSandbox() { qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit()); }
+    ~ConfigSandbox() { qunsetenv("XDG_CONFIG_HOME"); }
+    QString Path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 class ScriptedDialogs : public ui::Dialogs {
 public:
     std::optional<QString> SavePath(const ui::FileRequest&) override { return savePath; }
